@@ -1,0 +1,72 @@
+#include "CommandLine.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace soundtrack {
+namespace {
+
+constexpr const char* kUsage = "usage: vurntalvek-soundtrack [--seconds N] OUT.mp3";
+
+// Plain decimals only ("2", "0.5", "12.25"): no signs, exponents or hex.
+std::optional<double> parseSeconds(const std::string& text) {
+    int digits = 0;
+    int points = 0;
+    for (char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            ++digits;
+        } else if (c == '.') {
+            ++points;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || points > 1) {
+        return std::nullopt;
+    }
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value > 0.0) || value > kMaxSeconds) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    Options options;
+    bool haveOutput = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds") {
+            if (i + 1 >= argc) {
+                error = "--seconds needs a number of seconds; " + std::string(kUsage);
+                return std::nullopt;
+            }
+            const std::string value = argv[++i];
+            options.seconds = parseSeconds(value);
+            if (!options.seconds) {
+                error = "--seconds " + value + " is not a decimal number above 0 and up to " +
+                        std::to_string(static_cast<int>(kMaxSeconds)) + "; " + kUsage;
+                return std::nullopt;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg + "; " + kUsage;
+            return std::nullopt;
+        } else if (haveOutput) {
+            error = "more than one output file given; " + std::string(kUsage);
+            return std::nullopt;
+        } else {
+            options.output = arg;
+            haveOutput = true;
+        }
+    }
+    if (!haveOutput || options.output.empty()) {
+        error = "no output file given; " + std::string(kUsage);
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace soundtrack
