@@ -1,0 +1,88 @@
+#include "platform/Audio.h"
+
+#include <memory>
+
+#include "platform/audio/Channel.h"
+#include "platform/audio/Decoder.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/System.h"
+
+namespace audio {
+
+System* createSystem() {
+    return new System();
+}
+
+void init(System* system, int /*channels: one is all the program uses*/) {
+    if (system != nullptr) {
+        system->init();
+    }
+}
+
+Sound* createSound(System* system, const char* path, std::string& error) {
+    if (system == nullptr) {
+        error = "no audio system";
+        return nullptr;
+    }
+    std::unique_ptr<Decoder> decoder = Decoder::open(path, error);
+    if (decoder == nullptr) {
+        return nullptr;
+    }
+    return new Sound(std::move(decoder), system->channel());
+}
+
+void getLengthMs(const Sound* sound, std::uint32_t* ms) {
+    if (sound == nullptr || ms == nullptr) {
+        return;
+    }
+    const Decoder& decoder = sound->decoder();
+    *ms = static_cast<std::uint32_t>(decoder.lengthFrames() * 1000 /
+                                     static_cast<std::uint64_t>(decoder.rate()));
+}
+
+Channel* play(System* system, Sound* sound) {
+    if (system == nullptr || sound == nullptr) {
+        return nullptr;
+    }
+    return system->play(*sound);
+}
+
+void setPaused(Channel* channel, bool paused) {
+    if (channel != nullptr) {
+        channel->setPaused(paused);
+    }
+}
+
+void setPositionMs(Channel* channel, std::uint32_t ms) {
+    if (channel != nullptr) {
+        channel->setPositionMs(ms);
+    }
+}
+
+std::uint64_t positionFrames(const Channel* channel) {
+    return channel != nullptr ? channel->positionFrames() : 0;
+}
+
+int sampleRate(const Channel* channel) {
+    return channel != nullptr ? channel->sampleRate() : 0;
+}
+
+bool isPaused(const Channel* channel) {
+    return channel != nullptr && channel->isPaused();
+}
+
+void stop(Channel* channel) {
+    if (channel != nullptr) {
+        channel->stop();
+    }
+}
+
+void release(Sound* sound) {
+    delete sound;
+}
+
+void release(System* system) {
+    delete system;
+}
+
+}  // namespace audio
