@@ -1,0 +1,155 @@
+#include "app/Demo.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/InputHandlers.h"
+#include "platform/Audio.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "render/Part.h"
+#include "render/Renderer.h"
+
+Demo* Demo::instance = nullptr;
+
+Demo::Demo() {
+    instance = this;
+    if (!window::init()) {
+        abandonStartup("cannot start the window system");
+        return;
+    }
+    if (!window::open(static_cast<int>(width), static_cast<int>(height), 8, 8, 8, 0, 32, 0,
+                      window::Mode::fullscreen)) {
+        abandonStartup("cannot open the 1280x720 OpenGL window");
+        return;
+    }
+    window::setTitle(title.c_str());
+    if (!window::loadGlEntryPoints()) {
+        abandonStartup("cannot load the OpenGL entry points");
+        return;
+    }
+    renderer = std::make_unique<Renderer>();
+    renderer->resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
+
+    window::setSizeCallback(onResize);
+    window::setKeyCallback(onKey);
+    window::setMouseButtonCallback(onMouseButton);
+    window::setMousePosCallback(onMouseMove);
+    window::setMouseWheelCallback(ignoreEvent);
+    window::setCharCallback(ignoreEvent);
+
+    system = audio::createSystem();
+    audio::init(system, 1);
+    sound = audio::createSound(system, musicFile, musicError);
+    audio::getLengthMs(sound, &renderer->songLengthMs);
+}
+
+Demo::~Demo() {
+    renderer.reset();
+    audio::release(system);
+    window::terminate();
+    instance = nullptr;
+}
+
+void Demo::abandonStartup(const char* what) {
+    startupError = std::string(what) + " (" + window::lastError() + ")";
+    window::terminate();
+    instance = nullptr;
+}
+
+void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
+    auto row = schedule.begin();
+    while (row != schedule.end() && row->start < start) {
+        ++row;
+    }
+    schedule.insert(row, ScheduleEntry{part, start, end});
+}
+
+bool Demo::run() {
+    if (schedule.empty()) {
+        return true;
+    }
+    for (const ScheduleEntry& row : schedule) {
+        if (!row.part->initialized && !row.part->init()) {
+            return false;
+        }
+    }
+    endMs = schedule.back().end;
+    playFrames();
+    endPlayback();
+    return true;
+}
+
+void Demo::playFrames() {
+    const double secondsPerTick = 1.0 / static_cast<double>(timer::frequency());
+    std::uint64_t previousTicks = timer::ticks();
+    if (sound) {
+        channel = audio::play(system, sound);
+    }
+    currentIndex = 0;
+    schedule[0].part->enter(0);
+    running = true;
+
+    while (nowMs < endMs && running) {
+        if (!window::isOpen()) {
+            break;
+        }
+        if (nowMs >= schedule[currentIndex].end) {
+            schedule[currentIndex].part->leave();
+            ++currentIndex;
+            schedule[currentIndex].part->enter(nowMs);
+        }
+        schedule[currentIndex].part->render(nowMs);
+        window::swapBuffers();
+
+        // Read in every frame, so the ticks of paused frames are dropped.
+        const std::uint64_t ticks = timer::ticks();
+        const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
+        previousTicks = ticks;
+        if (!paused) {
+            timeSec += static_cast<double>(elapsedTicks) * secondsPerTick;
+            nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
+        }
+
+        char text[256];
+        std::snprintf(text, sizeof text, "%s - %i / %i", title.c_str(), static_cast<int>(nowMs),
+                      static_cast<int>(endMs));
+        window::setTitle(text);
+    }
+}
+
+void Demo::endPlayback() {
+    running = false;
+    audio::stop(channel);
+    audio::release(sound);
+    sound = nullptr;
+    schedule.back().part->leave();
+    for (const ScheduleEntry& row : schedule) {
+        row.part->release();
+    }
+}
+
+void Demo::clear() {
+    schedule.clear();
+}
+
+void Demo::seek(std::uint32_t ms) {
+    nowMs = ms;
+    timeSec = static_cast<double>(ms) / 1000.0;
+    audio::setPositionMs(channel, ms);
+    if (schedule.empty()) {
+        return;
+    }
+    const ScheduleEntry& current = schedule[currentIndex];
+    if (current.start <= ms && ms <= current.end) {
+        return;
+    }
+    current.part->leave();
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        if (schedule[i].start <= ms && ms < schedule[i].end) {
+            currentIndex = static_cast<std::int32_t>(i);
+            schedule[i].part->enter(ms);
+            return;
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ScheduleEntry.h"
+
+class Part;
+class Renderer;
+
+namespace audio {
+class System;
+class Sound;
+class Channel;
+}  // namespace audio
+
+// The presentation: window, music, schedule and the frame loop with its clock.
+// Exactly one exists; the input handlers reach it through `instance`.
+class Demo {
+public:
+    static constexpr const char* musicFile = "mavko_boost.mp3";
+
+    Demo();
+    ~Demo();
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    // Inserts the row before the first row whose start is not below its own.
+    void addEntry(Part* part, std::uint32_t start, std::uint32_t end);
+
+    // Plays the schedule. Returns false when a part failed to initialise.
+    bool run();
+
+    // Removes every row; the parts are neither called nor deleted.
+    void clear();
+
+    // Moves clock, music and current row to `ms`.
+    void seek(std::uint32_t ms);
+
+    static Demo* instance;
+
+    std::vector<ScheduleEntry> schedule;
+    bool running = false;
+    std::string title = "VurnTalvek";
+    std::uint32_t width = 1280;
+    std::uint32_t height = 720;
+    std::int32_t currentIndex = 0;
+    bool paused = false;
+    std::uint32_t nowMs = 0;
+    std::uint32_t endMs = 0;
+    double timeSec = 0.0;
+    audio::System* system = nullptr;
+    audio::Sound* sound = nullptr;
+    audio::Channel* channel = nullptr;
+
+    // Set when start-up was abandoned: what failed, as one sentence.
+    std::string startupError;
+    // Why the music could not be loaded, when `sound` is null.
+    std::string musicError;
+
+private:
+    void abandonStartup(const char* what);
+    void playFrames();
+    void endPlayback();
+
+    std::unique_ptr<Renderer> renderer;
+};

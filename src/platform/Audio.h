@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Flat audio calls: one system, one music file streamed from disk, one channel.
+// Every call takes null handles without harm, so the driver never checks results.
+namespace audio {
+
+class System;
+class Sound;
+class Channel;
+
+// Creates the audio system; nothing is opened yet.
+System* createSystem();
+
+// Prepares the system to play up to `channels` sounds (only one is ever used).
+void init(System* system, int channels);
+
+// Opens and scans an MP3 file. Returns null when it cannot be played; `error`
+// then says why (missing, unreadable, empty, not MP3).
+Sound* createSound(System* system, const char* path, std::string& error);
+
+// Writes the exact length of the sound in milliseconds (truncated) to `ms`;
+// leaves `ms` unchanged for a null sound.
+void getLengthMs(const Sound* sound, std::uint32_t* ms);
+
+// Starts the sound from its beginning on the system's channel and returns it.
+// Without an output device the first call warns once on stderr and the music
+// goes on playing silently, in real time.
+Channel* play(System* system, Sound* sound);
+
+void setPaused(Channel* channel, bool paused);
+
+// Continues from `ms`, sample-accurately; a paused channel stays paused.
+void setPositionMs(Channel* channel, std::uint32_t ms);
+
+// Sample frames played so far on the channel, and its rate in Hz (0 for null).
+std::uint64_t positionFrames(const Channel* channel);
+int sampleRate(const Channel* channel);
+
+bool isPaused(const Channel* channel);
+
+// Stops the channel; its handle stays valid until the system is released.
+void stop(Channel* channel);
+
+// Frees the sound, stopping the channel first if it plays this sound.
+void release(Sound* sound);
+
+// Frees the system, its channel and its output device.
+void release(System* system);
+
+}  // namespace audio

@@ -1,0 +1,212 @@
+#include "platform/Window.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+namespace window {
+namespace {
+
+// The one window these calls act on.
+struct State {
+    GLFWwindow* handle = nullptr;
+    bool closed = false;
+    int wheel = 0;
+    std::string error;
+    SizeCallback size = nullptr;
+    KeyCallback key = nullptr;
+    MouseButtonCallback mouseButton = nullptr;
+    MousePosCallback mousePos = nullptr;
+    MouseWheelCallback mouseWheel = nullptr;
+    CharCallback character = nullptr;
+};
+
+State state;
+
+void recordError(int, const char* description) {
+    state.error = description;
+}
+
+// Esc has its own code; other non-printable keys carry no meaning for the
+// callers and must not collide with it (3.x numbers Enter 257).
+int translateKey(int key) {
+    if (key == GLFW_KEY_ESCAPE) {
+        return keyEsc;
+    }
+    return key < 256 ? key : -1;
+}
+
+void onFramebufferSize(GLFWwindow*, int width, int height) {
+    if (state.size) {
+        state.size(width, height);
+    }
+}
+
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_REPEAT || !state.key) {
+        return;
+    }
+    state.key(translateKey(key), action == GLFW_PRESS ? press : release);
+}
+
+void onMouseButton(GLFWwindow*, int button, int action, int) {
+    if (state.mouseButton) {
+        state.mouseButton(button, action == GLFW_PRESS ? press : release);
+    }
+}
+
+void onCursorPos(GLFWwindow*, double x, double y) {
+    if (state.mousePos) {
+        state.mousePos(static_cast<int>(x), static_cast<int>(y));
+    }
+}
+
+void onScroll(GLFWwindow*, double, double yOffset) {
+    state.wheel += static_cast<int>(yOffset);
+    if (state.mouseWheel) {
+        state.mouseWheel(state.wheel);
+    }
+}
+
+void onChar(GLFWwindow*, unsigned int codepoint) {
+    if (state.character) {
+        state.character(static_cast<int>(codepoint), press);
+    }
+}
+
+}  // namespace
+
+bool init() {
+    glfwSetErrorCallback(recordError);
+    return glfwInit() == GLFW_TRUE;
+}
+
+bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
+          int depthBits, int stencilBits, Mode mode) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RED_BITS, redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
+    glfwWindowHint(GLFW_VISIBLE, mode == Mode::hidden ? GLFW_FALSE : GLFW_TRUE);
+    GLFWmonitor* monitor = mode == Mode::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    state.handle = glfwCreateWindow(width, height, "", monitor, nullptr);
+    if (!state.handle) {
+        return false;
+    }
+    state.closed = false;
+    glfwMakeContextCurrent(state.handle);
+    glfwSetFramebufferSizeCallback(state.handle, onFramebufferSize);
+    glfwSetKeyCallback(state.handle, onKey);
+    glfwSetMouseButtonCallback(state.handle, onMouseButton);
+    glfwSetCursorPosCallback(state.handle, onCursorPos);
+    glfwSetScrollCallback(state.handle, onScroll);
+    glfwSetCharCallback(state.handle, onChar);
+    return true;
+}
+
+bool loadGlEntryPoints() {
+    const GLenum result = glewInit();
+    if (result != GLEW_OK) {
+        state.error = reinterpret_cast<const char*>(glewGetErrorString(result));
+        return false;
+    }
+    return true;
+}
+
+const char* lastError() {
+    return state.error.empty() ? "no reason given" : state.error.c_str();
+}
+
+void setTitle(const char* title) {
+    if (state.handle && !state.closed) {
+        glfwSetWindowTitle(state.handle, title);
+    }
+}
+
+void setSizeCallback(SizeCallback callback) {
+    state.size = callback;
+    if (callback && state.handle) {
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(state.handle, &width, &height);
+        callback(width, height);
+    }
+}
+
+void setKeyCallback(KeyCallback callback) {
+    state.key = callback;
+}
+
+void setMouseButtonCallback(MouseButtonCallback callback) {
+    state.mouseButton = callback;
+}
+
+void setMousePosCallback(MousePosCallback callback) {
+    state.mousePos = callback;
+    if (callback && state.handle) {
+        int x = 0;
+        int y = 0;
+        getMousePos(&x, &y);
+        callback(x, y);
+    }
+}
+
+void setMouseWheelCallback(MouseWheelCallback callback) {
+    state.mouseWheel = callback;
+    if (callback) {
+        callback(state.wheel);
+    }
+}
+
+void setCharCallback(CharCallback callback) {
+    state.character = callback;
+}
+
+bool isOpen() {
+    if (!state.handle || state.closed) {
+        return false;
+    }
+    if (glfwWindowShouldClose(state.handle)) {
+        // The window goes from the screen at once; its context is kept for teardown.
+        glfwHideWindow(state.handle);
+        state.closed = true;
+        return false;
+    }
+    return true;
+}
+
+void swapBuffers() {
+    if (state.handle) {
+        glfwSwapBuffers(state.handle);
+    }
+    glfwPollEvents();
+}
+
+void getMousePos(int* x, int* y) {
+    if (!state.handle) {
+        return;
+    }
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    glfwGetCursorPos(state.handle, &cursorX, &cursorY);
+    *x = static_cast<int>(cursorX);
+    *y = static_cast<int>(cursorY);
+}
+
+int getMouseButton(int button) {
+    if (!state.handle) {
+        return release;
+    }
+    return glfwGetMouseButton(state.handle, button) == GLFW_PRESS ? press : release;
+}
+
+void terminate() {
+    glfwTerminate();
+    state = State{};
+}
+
+}  // namespace window

@@ -1,0 +1,54 @@
+#pragma once
+
+// One window with its GL context, driven by plain calls in the style of the
+// classic single-window interface: callbacks take plain integers, the size and
+// cursor callbacks fire once when registered, events are processed inside
+// swapBuffers, key repeats are dropped and Esc arrives as keyEsc.
+namespace window {
+
+constexpr int keySpace = 32;
+constexpr int keyEsc = 257;
+constexpr int release = 0;
+constexpr int press = 1;
+constexpr int mouseButtonLeft = 0;
+constexpr int mouseButtonRight = 1;
+constexpr int mouseButtonMiddle = 2;
+
+enum class Mode { windowed, fullscreen, hidden };
+
+using SizeCallback = void (*)(int width, int height);
+using KeyCallback = void (*)(int key, int action);
+using MouseButtonCallback = void (*)(int button, int action);
+using MousePosCallback = void (*)(int x, int y);
+using MouseWheelCallback = void (*)(int position);
+using CharCallback = void (*)(int character, int action);
+
+// init, open and loadGlEntryPoints return false on failure; lastError() then
+// says what the window system reported.
+bool init();
+bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
+          int depthBits, int stencilBits, Mode mode);
+bool loadGlEntryPoints();
+const char* lastError();
+
+void setTitle(const char* title);
+void setSizeCallback(SizeCallback callback);
+void setKeyCallback(KeyCallback callback);
+void setMouseButtonCallback(MouseButtonCallback callback);
+void setMousePosCallback(MousePosCallback callback);
+void setMouseWheelCallback(MouseWheelCallback callback);
+void setCharCallback(CharCallback callback);
+
+// False once the window has been asked to close; the GL context stays usable
+// until terminate so that GL objects can still be deleted.
+bool isOpen();
+
+// Shows the frame, then runs the callbacks for the events that have arrived.
+void swapBuffers();
+
+void getMousePos(int* x, int* y);
+int getMouseButton(int button);
+
+void terminate();
+
+}  // namespace window

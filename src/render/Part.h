@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// A scene as the driver sees it. Times are demo milliseconds from the start
+// of the presentation. leave and release must be harmless when repeated.
+class Part {
+public:
+    virtual ~Part() = default;
+    virtual bool init() {
+        initialized = true;
+        return true;
+    }
+    virtual void release() {}
+    virtual void enter(std::uint32_t) {}
+    virtual void render(std::uint32_t ms) = 0;
+    virtual void leave() {}
+
+    bool initialized = false;
+};

@@ -1,0 +1,17 @@
+#include "scenes/TalvekPart.h"
+
+#include "render/Renderer.h"
+
+extern const char talvekFragmentSource[];
+
+bool TalvekPart::init() {
+    if (!buildSceneProgram(program, talvekFragmentSource, "glass-prism tunnel")) {
+        return false;
+    }
+    initialized = true;
+    return true;
+}
+
+void TalvekPart::render(std::uint32_t ms) {
+    Renderer::instance->drawPass(program, secondsFromMs(ms));
+}

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DriverTest.h"
+#include "RecordingPart.h"
+#include "app/Demo.h"
+#include "platform/Window.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class PlaybackTest : public DriverTest {
+protected:
+    // A clock of 1000 ticks per second moving `msPerFrame` per frame.
+    static void stepClock(std::uint64_t msPerFrame) {
+        fake::timerState().frequency = 1000;
+        fake::timerState().stepPerRead = msPerFrame;
+    }
+
+    // Runs `action` inside the given swaps (1-based), as input arriving then.
+    static void onSwaps(std::vector<int> swaps, std::function<void()> action) {
+        auto count = std::make_shared<int>(0);
+        fake::windowState().onSwap = [=] {
+            ++*count;
+            if (std::find(swaps.begin(), swaps.end(), *count) != swaps.end()) {
+                action();
+            }
+        };
+    }
+
+    static void press(int key) {
+        fake::windowState().key(key, window::press);
+        fake::windowState().key(key, window::release);
+    }
+};
+
+TEST_F(PlaybackTest, PlaysRowsInOrderAndEndsAtTheLastRowsEnd) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    Demo demo;
+    demo.addEntry(&a, 0, 30);
+    demo.addEntry(&b, 30, 50);
+    demo.addEntry(&a, 50, 70);
+    fake::log().clear();
+
+    EXPECT_TRUE(demo.run());
+
+    const Calls expected = {"A.init",
+                            "B.init",
+                            "audio.play",
+                            "A.enter(0)",
+                            "A.render(0)",
+                            "A.render(10)",
+                            "A.render(20)",
+                            "A.leave",
+                            "B.enter(30)",
+                            "B.render(30)",
+                            "B.render(40)",
+                            "B.leave",
+                            "A.enter(50)",
+                            "A.render(50)",
+                            "A.render(60)",
+                            "audio.stop",
+                            "audio.releaseSound",
+                            "A.leave",
+                            "A.release",
+                            "B.release",
+                            "A.release"};
+    EXPECT_EQ(partAndMusicCalls(), expected);
+    EXPECT_EQ(demo.endMs, 70u);
+    EXPECT_FALSE(demo.running);
+    EXPECT_EQ(demo.sound, nullptr);
+    const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 70", "VurnTalvek - 20 / 70",
+                          "VurnTalvek - 30 / 70", "VurnTalvek - 40 / 70", "VurnTalvek - 50 / 70",
+                          "VurnTalvek - 60 / 70", "VurnTalvek - 70 / 70"};
+    EXPECT_EQ(fake::windowState().titles, titles);
+}
+
+TEST_F(PlaybackTest, StallPastTwoRowsSwitchesOneRowPerFrame) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    RecordingPart c("C");
+    RecordingPart d("D");
+    Demo demo;
+    demo.addEntry(&a, 0, 100);
+    demo.addEntry(&b, 100, 200);
+    demo.addEntry(&c, 200, 300);
+    demo.addEntry(&d, 300, 400);
+    onSwaps({2}, [] { fake::timerState().now += 350; });
+    fake::log().clear();
+
+    demo.run();
+
+    const Calls expected = {"A.render(0)",        "A.render(10)",  "A.leave",
+                            "B.enter(370)",       "B.render(370)", "B.leave",
+                            "C.enter(380)",       "C.render(380)", "C.leave",
+                            "D.enter(390)",       "D.render(390)", "audio.stop",
+                            "audio.releaseSound", "D.leave",       "A.release",
+                            "B.release",          "C.release",     "D.release"};
+    EXPECT_EQ(callsSince("A.render(0)"), expected);
+}
+
+TEST_F(PlaybackTest, ClockAccumulatesSecondsAndTruncatesToMilliseconds) {
+    // 16.7 ms a frame: summing whole milliseconds would lose 0.7 ms each time.
+    fake::timerState().frequency = 1000000;
+    fake::timerState().stepPerRead = 16700;
+    RecordingPart a("A");
+    Demo demo;
+    demo.addEntry(&a, 0, 100);
+    demo.run();
+
+    const Calls renders = {"A.render(0)",  "A.render(16)", "A.render(33)",
+                           "A.render(50)", "A.render(66)", "A.render(83)"};
+    Calls actual;
+    for (const std::string& call : partAndMusicCalls()) {
+        if (call.rfind("A.render", 0) == 0) {
+            actual.push_back(call);
+        }
+    }
+    EXPECT_EQ(actual, renders);
+    EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 100 / 100");
+    EXPECT_DOUBLE_EQ(demo.timeSec, 6 * 0.0167);
+}
+
+TEST_F(PlaybackTest, EmptyScheduleReturnsAtOnce) {
+    Demo demo;
+    fake::log().clear();
+    EXPECT_TRUE(demo.run());
+    EXPECT_TRUE(fake::log().empty());
+    EXPECT_FALSE(demo.running);
+    EXPECT_EQ(fake::windowState().titles, Calls{"VurnTalvek"});
+}
+
+TEST_F(PlaybackTest, FailedInitStopsBeforeAnythingPlays) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B", false);
+    RecordingPart c("C");
+    Demo demo;
+    demo.addEntry(&a, 0, 10);
+    demo.addEntry(&b, 10, 20);
+    demo.addEntry(&c, 20, 30);
+    fake::log().clear();
+
+    EXPECT_FALSE(demo.run());
+    EXPECT_EQ(partAndMusicCalls(), (Calls{"A.init", "B.init"}));
+    EXPECT_TRUE(a.initialized);
+    EXPECT_FALSE(demo.running);
+}
+
+TEST_F(PlaybackTest, PartInThreeRowsIsInitialisedOnceAndReleasedThrice) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    a.initialized = false;
+    Demo demo;
+    demo.addEntry(&a, 0, 10);
+    demo.addEntry(&b, 10, 20);
+    demo.addEntry(&a, 20, 30);
+    demo.addEntry(&a, 30, 40);
+    demo.run();
+
+    const Calls calls = partAndMusicCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.init"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.release"), 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.release"), 1);
+}
+
+TEST_F(PlaybackTest, WithoutMusicNoFrameIsRenderedButPartsAreEnteredLeftAndReleased) {
+    fake::audioState().soundLoads = false;
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    Demo demo;
+    demo.addEntry(&a, 0, 25500);
+    demo.addEntry(&b, 25500, 0);
+    fake::log().clear();
+
+    EXPECT_TRUE(demo.run());
+    const Calls expected = {
+        "A.init",  "B.init",    "A.enter(0)", "audio.stop null", "audio.releaseSound null",
+        "B.leave", "A.release", "B.release"};
+    EXPECT_EQ(partAndMusicCalls(), expected);
+    EXPECT_EQ(demo.endMs, 0u);
+    EXPECT_EQ(fake::windowState().titles, Calls{"VurnTalvek"});
+}
+
+TEST_F(PlaybackTest, ClosedWindowEndsTheLoopBeforeTheNextFrame) {
+    stepClock(10);
+    RecordingPart a("A");
+    Demo demo;
+    demo.addEntry(&a, 0, 1000);
+    onSwaps({2}, [] { fake::windowState().open = false; });
+    fake::log().clear();
+
+    demo.run();
+    const Calls expected = {"A.init",       "audio.play", "A.enter(0)",         "A.render(0)",
+                            "A.render(10)", "audio.stop", "audio.releaseSound", "A.leave",
+                            "A.release"};
+    EXPECT_EQ(partAndMusicCalls(), expected);
+}
+
+TEST_F(PlaybackTest, EscFinishesTheFrameAndLeavesOnlyTheLastRowsPart) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    RecordingPart c("C");
+    Demo demo;
+    demo.addEntry(&a, 0, 20);
+    demo.addEntry(&b, 20, 60);
+    demo.addEntry(&c, 60, 90);
+    onSwaps({3}, [] { press(window::keyEsc); });
+    fake::log().clear();
+
+    demo.run();
+    // The frame in which Esc arrived still steps the clock and writes its title.
+    EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 30 / 90");
+    const Calls expected = {"B.enter(20)", "B.render(20)", "audio.stop", "audio.releaseSound",
+                            "C.leave",     "A.release",    "B.release",  "C.release"};
+    EXPECT_EQ(callsSince("B.enter(20)"), expected);
+}
+
+TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
+    stepClock(10);
+    RecordingPart a("A");
+    Demo demo;
+    demo.addEntry(&a, 0, 40);
+    onSwaps({2, 5}, [] { press(window::keySpace); });
+    fake::log().clear();
+
+    demo.run();
+    const Calls expected = {"audio.play",        "A.enter(0)",   "A.render(0)",  "A.render(10)",
+                            "audio.setPaused 1", "A.render(10)", "A.render(10)", "A.render(10)",
+                            "audio.setPaused 0", "A.render(20)", "A.render(30)", "audio.stop"};
+    const Calls actual = callsSince("audio.play");
+    EXPECT_EQ(Calls(actual.begin(), actual.begin() + 12), expected);
+    const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
+                          "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40", "VurnTalvek - 20 / 40",
+                          "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};
+    EXPECT_EQ(fake::windowState().titles, titles);
+}
+
+}  // namespace

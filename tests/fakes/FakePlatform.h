@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+// Stand-ins for the window, timer, audio and renderer layers, linked into the
+// driver tests in place of the real ones. Every call is appended to one log so
+// that tests can check the order across layers and scenes.
+namespace fake {
+
+std::vector<std::string>& log();
+
+struct WindowState {
+    bool initSucceeds = true;
+    bool openSucceeds = true;
+    bool glLoads = true;
+    bool open = false;
+    int framebufferWidth = 1280;
+    int framebufferHeight = 720;
+    int mouseX = 0;
+    int mouseY = 0;
+    int leftButton = window::release;
+    std::vector<std::string> titles;
+    // Runs inside swapBuffers, where input is delivered.
+    std::function<void()> onSwap;
+
+    window::SizeCallback size = nullptr;
+    window::KeyCallback key = nullptr;
+    window::MouseButtonCallback mouseButton = nullptr;
+    window::MousePosCallback mousePos = nullptr;
+    window::MouseWheelCallback mouseWheel = nullptr;
+    window::CharCallback character = nullptr;
+};
+WindowState& windowState();
+
+struct TimerState {
+    std::uint64_t frequency = 1000;
+    std::uint64_t now = 0;
+    // Added after every read, so each frame sees this many elapsed ticks.
+    std::uint64_t stepPerRead = 0;
+};
+TimerState& timerState();
+
+struct AudioState {
+    bool soundLoads = true;
+    std::uint32_t lengthMs = 0;
+    bool paused = false;
+    std::uint32_t positionMs = 0;
+};
+AudioState& audioState();
+
+// Clears the log and every state back to its defaults.
+void reset();
+
+}  // namespace fake

@@ -1,0 +1,109 @@
+#include <string>
+
+#include "FakePlatform.h"
+#include "platform/Window.h"
+
+namespace fake {
+
+WindowState& windowState() {
+    static WindowState state;
+    return state;
+}
+
+}  // namespace fake
+
+namespace window {
+
+using fake::log;
+using fake::windowState;
+
+bool init() {
+    log().push_back("window.init");
+    return windowState().initSucceeds;
+}
+
+bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
+          int depthBits, int stencilBits, Mode mode) {
+    log().push_back("window.open " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                    std::to_string(redBits) + std::to_string(greenBits) + std::to_string(blueBits) +
+                    std::to_string(alphaBits) + " depth " + std::to_string(depthBits) +
+                    " stencil " + std::to_string(stencilBits) +
+                    (mode == Mode::fullscreen ? " fullscreen" : " windowed"));
+    windowState().open = windowState().openSucceeds;
+    return windowState().openSucceeds;
+}
+
+bool loadGlEntryPoints() {
+    log().push_back("window.loadGl");
+    return windowState().glLoads;
+}
+
+const char* lastError() {
+    return "fake failure";
+}
+
+void setTitle(const char* title) {
+    if (windowState().open) {
+        windowState().titles.emplace_back(title);
+    }
+}
+
+void setSizeCallback(SizeCallback callback) {
+    log().push_back("window.sizeCallback");
+    windowState().size = callback;
+    callback(windowState().framebufferWidth, windowState().framebufferHeight);
+}
+
+void setKeyCallback(KeyCallback callback) {
+    log().push_back("window.keyCallback");
+    windowState().key = callback;
+}
+
+void setMouseButtonCallback(MouseButtonCallback callback) {
+    log().push_back("window.mouseButtonCallback");
+    windowState().mouseButton = callback;
+}
+
+void setMousePosCallback(MousePosCallback callback) {
+    log().push_back("window.mousePosCallback");
+    windowState().mousePos = callback;
+    callback(windowState().mouseX, windowState().mouseY);
+}
+
+void setMouseWheelCallback(MouseWheelCallback callback) {
+    log().push_back("window.mouseWheelCallback");
+    windowState().mouseWheel = callback;
+    callback(0);
+}
+
+void setCharCallback(CharCallback callback) {
+    log().push_back("window.charCallback");
+    windowState().character = callback;
+}
+
+bool isOpen() {
+    return windowState().open;
+}
+
+void swapBuffers() {
+    log().push_back("window.swap");
+    if (windowState().onSwap) {
+        windowState().onSwap();
+    }
+}
+
+void getMousePos(int* x, int* y) {
+    *x = windowState().mouseX;
+    *y = windowState().mouseY;
+}
+
+int getMouseButton(int button) {
+    return button == mouseButtonLeft ? windowState().leftButton : release;
+}
+
+void terminate() {
+    log().push_back("window.terminate");
+    windowState().open = false;
+}
+
+}  // namespace window

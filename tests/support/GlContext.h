@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+
+// A hidden window's GL context with a Renderer and an offscreen target of the
+// given size, for drawing passes and reading them back. One per process.
+class GlContext {
+public:
+    GlContext(int width, int height);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    Renderer& renderer() { return *renderer_; }
+    OffscreenTarget& target() { return *target_; }
+
+    // Pixels as RGBA bytes, bottom row first.
+    std::vector<std::uint8_t> readPixels() const { return target_->readPixels(); }
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<OffscreenTarget> target_;
+};
