@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "SoundFiles.h"
+#include "Waiting.h"
+#include "platform/Audio.h"
+
+// The flat calls in the order the driver makes them, on SDL's real dummy
+// driver, whose thread consumes the music in real time.
+namespace audio_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AudioApi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        system = audio::createSystem();
+        audio::init(system, 1);
+    }
+
+    void TearDown() override {
+        audio::release(sound);
+        audio::release(system);
+    }
+
+    audio::Channel* playFile(const std::string& path) {
+        std::string error;
+        sound = audio::createSound(system, path.c_str(), error);
+        EXPECT_NE(sound, nullptr) << error;
+        return audio::play(system, sound);
+    }
+
+    audio::System* system = nullptr;
+    audio::Sound* sound = nullptr;
+};
+
+TEST(AudioNullHandles, EveryCallIsHarmless) {
+    std::string error;
+    EXPECT_EQ(audio::createSound(nullptr, soundFiles().twoSeconds.c_str(), error), nullptr);
+    EXPECT_FALSE(error.empty());
+    audio::init(nullptr, 1);
+    std::uint32_t ms = 1234;
+    audio::getLengthMs(nullptr, &ms);
+    EXPECT_EQ(ms, 1234u);
+    EXPECT_EQ(audio::play(nullptr, nullptr), nullptr);
+    audio::setPaused(nullptr, true);
+    audio::setPositionMs(nullptr, 100);
+    EXPECT_EQ(audio::positionFrames(nullptr), 0u);
+    EXPECT_EQ(audio::sampleRate(nullptr), 0);
+    EXPECT_FALSE(audio::isPaused(nullptr));
+    audio::stop(nullptr);
+    audio::release(static_cast<audio::Sound*>(nullptr));
+    audio::release(static_cast<audio::System*>(nullptr));
+}
+
+TEST_F(AudioApi, PlayWithoutASoundGivesNoChannel) {
+    EXPECT_EQ(audio::play(system, nullptr), nullptr);
+}
+
+TEST_F(AudioApi, LoadsTheMusicWithItsExactLength) {
+    std::string error;
+    sound = audio::createSound(system, soundFiles().threeSeconds.c_str(), error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_TRUE(error.empty());
+    std::uint32_t ms = 0;
+    audio::getLengthMs(sound, &ms);
+    EXPECT_EQ(ms, 3000u);
+}
+
+struct BadFile {
+    const char* name;
+    std::string (*make)(const TempDir& dir);
+    const char* error;
+};
+
+std::string writeBytes(const TempDir& dir, const std::string& bytes) {
+    const std::string path = dir.file("music.mp3");
+    writeFile(path, bytes);
+    return path;
+}
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 generator(42);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xff);
+    }
+    return bytes;
+}
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class UnplayableFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(UnplayableFile, IsRefusedWithAShortReason) {
+    const TempDir dir;
+    const std::string path = GetParam().make(dir);
+    audio::System* system = audio::createSystem();
+    std::string error;
+    audio::Sound* sound = audio::createSound(system, path.c_str(), error);
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_EQ(error, GetParam().error);
+    audio::release(sound);
+    audio::release(system);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnplayableFile,
+    ::testing::Values(
+        BadFile{"Missing", [](const TempDir& dir) { return dir.file("absent.mp3"); },
+                "no such file"},
+        BadFile{"InAMissingFolder", [](const TempDir& dir) { return dir.file("absent/music.mp3"); },
+                "no such file"},
+        BadFile{"Folder", [](const TempDir& dir) { return dir.path(); }, "is a directory"},
+        BadFile{"Empty", [](const TempDir& dir) { return writeBytes(dir, ""); }, "empty file"},
+        BadFile{"Text",
+                [](const TempDir& dir) {
+                    return writeBytes(dir, "this is a shopping list, not music\n");
+                },
+                "not an MP3 file"},
+        BadFile{"RandomBytes",
+                [](const TempDir& dir) { return writeBytes(dir, randomBytes(256 * 1024)); },
+                "not an MP3 file"},
+        // A few stray bytes are not music either, tag or no tag.
+        BadFile{"OnlyTheFirstBytesOfAnMp3",
+                [](const TempDir& dir) {
+                    return writeBytes(dir, readFile(soundFiles().twoSeconds).substr(0, 100));
+                },
+                "not an MP3 file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnreadableFile, IsRefusedAsPermissionDenied) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file, whatever its mode";
+    }
+    const TempDir dir;
+    const std::string path = dir.file("locked.mp3");
+    writeFile(path, readFile(soundFiles().twoSeconds));
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    audio::System* system = audio::createSystem();
+    std::string error;
+    EXPECT_EQ(audio::createSound(system, path.c_str(), error), nullptr);
+    EXPECT_EQ(error, "permission denied");
+    audio::release(system);
+}
+
+TEST_F(AudioApi, PlaysFromTheBeginningInRealTime) {
+    audio::Channel* channel = playFile(soundFiles().threeSeconds);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(audio::sampleRate(channel), 44100);
+    EXPECT_FALSE(audio::isPaused(channel));
+    EXPECT_LT(audio::positionFrames(channel), 44100u / 2);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+}
+
+TEST_F(AudioApi, PauseHoldsThePositionUntilResumed) {
+    audio::Channel* channel = playFile(soundFiles().threeSeconds);
+    ASSERT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    audio::setPaused(channel, true);
+    const std::uint64_t held = audio::positionFrames(channel);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(audio::positionFrames(channel), held);
+    EXPECT_TRUE(audio::isPaused(channel));
+
+    audio::setPaused(channel, false);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > held; }));
+}
+
+TEST_F(AudioApi, SeekOnAPausedChannelLandsExactlyAndStaysPaused) {
+    audio::Channel* channel = playFile(soundFiles().threeSeconds);
+    audio::setPaused(channel, true);
+    audio::setPositionMs(channel, 1777);
+    EXPECT_EQ(audio::positionFrames(channel), 1777u * 44100u / 1000u);
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(audio::positionFrames(channel), 1777u * 44100u / 1000u);
+    EXPECT_TRUE(audio::isPaused(channel));
+}
+
+TEST_F(AudioApi, PlaysToTheEndThenHoldsThereWithoutLooping) {
+    audio::Channel* channel = playFile(soundFiles().twoSeconds);
+    audio::setPositionMs(channel, 1950);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) == 2u * 44100u; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(audio::positionFrames(channel), 2u * 44100u);
+
+    audio::setPositionMs(channel, 0);
+    EXPECT_LT(audio::positionFrames(channel), 2u * 44100u);
+}
+
+// Under AddressSanitizer a channel still reading the freed decoder on SDL's
+// thread shows up as a use after free while the test sleeps.
+TEST_F(AudioApi, ReleasingThePlayingSoundStopsTheChannelFirst) {
+    audio::Channel* channel = playFile(soundFiles().threeSeconds);
+    ASSERT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    audio::release(sound);
+    sound = nullptr;
+    EXPECT_EQ(audio::sampleRate(channel), 0);
+    EXPECT_EQ(audio::positionFrames(channel), 0u);
+    std::this_thread::sleep_for(100ms);
+    audio::setPaused(channel, true);
+    audio::setPositionMs(channel, 500);
+    EXPECT_EQ(audio::positionFrames(channel), 0u);
+}
+
+TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
+    audio::Channel* first = playFile(soundFiles().threeSeconds);
+    audio::setPositionMs(first, 2500);
+    audio::setPaused(first, true);
+    audio::Sound* firstSound = sound;
+
+    audio::Channel* second = playFile(soundFiles().twoSeconds);
+    EXPECT_EQ(second, first);
+    EXPECT_FALSE(audio::isPaused(second));
+    EXPECT_LT(audio::positionFrames(second), 44100u);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(second) > 0; }));
+
+    // Freeing the sound no longer played leaves the channel playing.
+    audio::release(firstSound);
+    EXPECT_EQ(audio::sampleRate(second), 44100);
+}
+
+TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
+    audio::Channel* channel = playFile(soundFiles().threeSeconds);
+    audio::stop(channel);
+    audio::setPaused(channel, true);
+    audio::setPositionMs(channel, 1000);
+    EXPECT_FALSE(audio::isPaused(channel));
+    EXPECT_EQ(audio::positionFrames(channel), 0u);
+
+    EXPECT_EQ(audio::play(system, sound), channel);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+}
+
+TEST_F(AudioApi, SoundMayOutliveItsSystem) {
+    playFile(soundFiles().twoSeconds);
+    audio::release(system);
+    system = nullptr;
+    std::uint32_t ms = 0;
+    audio::getLengthMs(sound, &ms);
+    EXPECT_EQ(ms, 2000u);
+}
+
+}  // namespace
+}  // namespace audio_test

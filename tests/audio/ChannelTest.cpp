@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DecodeAll.h"
+#include "SoundFiles.h"
+#include "platform/audio/Channel.h"
+#include "platform/audio/Decoder.h"
+
+// The channel driven directly, as SDL's thread drives it, so every sample it
+// hands out can be compared with the plain decode of the same file.
+namespace audio_test {
+namespace {
+
+constexpr std::uint64_t kRate = 44100;
+constexpr std::size_t kChannels = 2;
+
+std::unique_ptr<audio::Decoder> openDecoder(const std::string& path) {
+    std::string error;
+    auto decoder = audio::Decoder::open(path.c_str(), error);
+    if (decoder == nullptr) {
+        ADD_FAILURE() << path << ": " << error;
+    }
+    return decoder;
+}
+
+bool silent(const std::vector<std::int16_t>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; });
+}
+
+class ChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        decoder = openDecoder(soundFiles().threeSeconds);
+        ASSERT_NE(decoder, nullptr);
+        channel.start(decoder.get());
+    }
+
+    std::vector<std::int16_t> render(std::size_t frames) {
+        // Odd garbage first, so a sample the channel forgets to write shows.
+        std::vector<std::int16_t> out(frames * kChannels, std::int16_t{0x5a5a});
+        channel.render(out.data(), out.size());
+        return out;
+    }
+
+    std::vector<std::int16_t> referenceAt(std::uint64_t frame, std::size_t frames) const {
+        const auto begin = reference.begin() + static_cast<std::ptrdiff_t>(frame * kChannels);
+        return {begin, begin + static_cast<std::ptrdiff_t>(frames * kChannels)};
+    }
+
+    const std::vector<std::int16_t> reference = decodeAll(soundFiles().threeSeconds);
+    std::unique_ptr<audio::Decoder> decoder;
+    audio::Channel channel;
+};
+
+TEST_F(ChannelTest, PlaysTheFileFromItsBeginning) {
+    EXPECT_EQ(channel.sampleRate(), 44100);
+    EXPECT_FALSE(channel.isPaused());
+    EXPECT_EQ(render(3000), referenceAt(0, 3000));
+    EXPECT_EQ(render(5000), referenceAt(3000, 5000));
+    EXPECT_EQ(channel.positionFrames(), 8000u);
+}
+
+TEST_F(ChannelTest, PauseHoldsThePositionAndResumesFromIt) {
+    render(10000);
+    channel.setPaused(true);
+    EXPECT_TRUE(channel.isPaused());
+    EXPECT_TRUE(silent(render(5000)));
+    EXPECT_EQ(channel.positionFrames(), 10000u);
+
+    channel.setPaused(false);
+    EXPECT_EQ(render(4096), referenceAt(10000, 4096));
+    EXPECT_EQ(channel.positionFrames(), 14096u);
+}
+
+class SeekTest : public ChannelTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+// From 1.5 s into the file, so the table seeks both backwards and forwards.
+TEST_P(SeekTest, PausedSeekIsSampleAccurateAndStaysPaused) {
+    const std::uint32_t ms = GetParam();
+    const std::uint64_t target = std::uint64_t{ms} * kRate / 1000;
+    channel.setPositionMs(1500);
+    render(2000);
+    channel.setPaused(true);
+
+    channel.setPositionMs(ms);
+    EXPECT_EQ(channel.positionFrames(), target);
+    EXPECT_TRUE(channel.isPaused());
+    EXPECT_TRUE(silent(render(1024)));
+    EXPECT_EQ(channel.positionFrames(), target);
+
+    channel.setPaused(false);
+    const std::size_t frames = std::min<std::uint64_t>(4096, 3 * kRate - target);
+    EXPECT_EQ(render(frames), referenceAt(target, frames));
+    EXPECT_EQ(channel.positionFrames(), target + frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ms, SeekTest,
+                         ::testing::Values(0u, 1u, 7u, 999u, 1234u, 1500u, 1501u, 2345u, 2999u));
+
+TEST_F(ChannelTest, PlayingSeekContinuesFromTheNewPosition) {
+    render(3000);
+    channel.setPositionMs(2100);
+    EXPECT_FALSE(channel.isPaused());
+    EXPECT_EQ(render(2048), referenceAt(2100 * kRate / 1000, 2048));
+}
+
+TEST_F(ChannelTest, EndOfFileGivesSilenceAndTheChannelStaysUsable) {
+    channel.setPositionMs(2990);
+    const std::uint64_t start = 2990 * kRate / 1000;
+    const std::size_t left = 3 * kRate - start;
+    const std::vector<std::int16_t> tail = render(left + 1000);
+    EXPECT_EQ(std::vector<std::int16_t>(tail.begin(), tail.begin() + left * kChannels),
+              referenceAt(start, left));
+    EXPECT_TRUE(silent({tail.begin() + left * kChannels, tail.end()}));
+    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+
+    EXPECT_TRUE(silent(render(2048)));
+    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+
+    channel.setPositionMs(500);
+    EXPECT_EQ(render(1024), referenceAt(500 * kRate / 1000, 1024));
+}
+
+TEST_F(ChannelTest, SeekPastTheEndStopsAtTheEnd) {
+    channel.setPositionMs(60000);
+    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+    EXPECT_TRUE(silent(render(1024)));
+}
+
+TEST_F(ChannelTest, StoppedChannelIsSilentAndIgnoresPauseAndSeek) {
+    render(1000);
+    channel.stop();
+    channel.setPaused(true);
+    channel.setPositionMs(1000);
+    EXPECT_FALSE(channel.isPaused());
+    EXPECT_EQ(channel.positionFrames(), 0u);
+    EXPECT_EQ(channel.sampleRate(), 0);
+    EXPECT_TRUE(silent(render(1024)));
+}
+
+TEST_F(ChannelTest, DetachStopsOnlyForTheDecoderBeingPlayed) {
+    const auto other = openDecoder(soundFiles().twoSeconds);
+    ASSERT_NE(other, nullptr);
+    render(1000);
+    channel.detach(other.get());
+    EXPECT_EQ(render(1000), referenceAt(1000, 1000));
+
+    channel.detach(decoder.get());
+    EXPECT_EQ(channel.sampleRate(), 0);
+    EXPECT_TRUE(silent(render(1024)));
+}
+
+TEST_F(ChannelTest, StartingAgainRestartsFromTheBeginningUnpaused) {
+    render(20000);
+    channel.setPaused(true);
+    channel.start(decoder.get());
+    EXPECT_FALSE(channel.isPaused());
+    EXPECT_EQ(channel.positionFrames(), 0u);
+    EXPECT_EQ(render(2048), referenceAt(0, 2048));
+}
+
+}  // namespace
+}  // namespace audio_test

@@ -1,0 +1,65 @@
+#include "SoundFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace audio_test {
+
+namespace {
+
+std::string makeMusic(const TempDir& dir, int seconds) {
+    const std::string path = dir.file("music" + std::to_string(seconds) + ".mp3");
+    const std::string command = std::string("'") + VURNTALVEK_SOUNDTRACK_TOOL + "' --seconds " +
+                                std::to_string(seconds) + " '" + path + "'";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("the soundtrack tool failed: " + command);
+    }
+    return path;
+}
+
+struct MadeFiles {
+    TempDir dir;
+    SoundFiles files{makeMusic(dir, 3), makeMusic(dir, 2)};
+};
+
+}  // namespace
+
+TempDir::TempDir() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vurntalvek-audio-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder in " + base.string());
+    }
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+const SoundFiles& soundFiles() {
+    static const MadeFiles made;
+    return made.files;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+}  // namespace audio_test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace audio_test {
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Music made once per test process with the project's soundtrack tool:
+// 44.1 kHz stereo, exact lengths from the gapless tag.
+struct SoundFiles {
+    std::string threeSeconds;
+    std::string twoSeconds;
+};
+const SoundFiles& soundFiles();
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace audio_test
