@@ -9,6 +9,9 @@
 namespace soundtrack {
 namespace {
 
+// Filter sweeps are slow next to this many samples, so cutoffs are retuned only this often.
+constexpr int kRetune = 16;
+
 struct Frame {
     float left;
     float right;
@@ -96,11 +99,14 @@ Span riser(const Note& note, StereoBuffer& out) {
     Noise noiseR(seedFor(note, 6));
     Filter bandL;
     Filter bandR;
+    int n = 0;
     return play(note, note.length, out, [&](double t) {
+        if (n++ % kRetune == 0) {
+            const auto hz = static_cast<float>(300.0 * std::pow(30.0, t / note.length));
+            bandL.tune(hz, 0.5f);
+            bandR.tune(hz * 1.05f, 0.5f);
+        }
         const double x = t / note.length;
-        const auto hz = static_cast<float>(300.0 * std::pow(30.0, x));
-        bandL.tune(hz, 0.5f);
-        bandR.tune(hz * 1.05f, 0.5f);
         const auto env = static_cast<float>(x * x);
         return Frame{bandL.process(noiseL.next()).band * env,
                      bandR.process(noiseR.next()).band * env};
@@ -113,8 +119,11 @@ Span bass(const Note& note, StereoBuffer& out) {
     double phase = 0.0;
     double sub = 0.0;
     Filter tone;
+    int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
-        tone.tune(static_cast<float>(150.0 + 1500.0 * std::exp(-t / 0.09)), 0.7f);
+        if (n++ % kRetune == 0) {
+            tone.tune(static_cast<float>(150.0 + 1500.0 * std::exp(-t / 0.09)), 0.7f);
+        }
         phase = advance(phase, inc);
         sub = advance(sub, inc * 0.5);
         const float s = tone.process(saw(phase, inc)).low +
@@ -132,10 +141,13 @@ Span pad(const Note& note, StereoBuffer& out) {
     double phase[3] = {0.0, 0.31, 0.67};
     Filter fl;
     Filter fr;
+    int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
-        const auto cutoff = static_cast<float>(1100.0 + 500.0 * std::sin(2.0 * kPi * 0.23 * t));
-        fl.tune(cutoff, 1.1f);
-        fr.tune(cutoff * 1.1f, 1.1f);
+        if (n++ % kRetune == 0) {
+            const auto cutoff = static_cast<float>(1100.0 + 500.0 * std::sin(2.0 * kPi * 0.23 * t));
+            fl.tune(cutoff, 1.1f);
+            fr.tune(cutoff * 1.1f, 1.1f);
+        }
         float v[3];
         for (int i = 0; i < 3; ++i) {
             const double inc = hz * detune[i] / kSampleRate;
@@ -155,6 +167,7 @@ Span lead(const Note& note, StereoBuffer& out) {
     double pb = 0.5;
     Filter fa;
     Filter fb;
+    int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
         const double depth = std::min(1.0, std::max(0.0, (t - 0.18) / 0.3)) * 0.006;
         const double wobble = 1.0 + depth * std::sin(2.0 * kPi * 5.5 * t);
@@ -162,9 +175,11 @@ Span lead(const Note& note, StereoBuffer& out) {
         const double ib = hz * 0.997 * wobble / kSampleRate;
         pa = advance(pa, ia);
         pb = advance(pb, ib);
-        const auto cutoff = static_cast<float>(1800.0 + 3200.0 * std::exp(-t / 0.16));
-        fa.tune(cutoff, 0.9f);
-        fb.tune(cutoff, 0.9f);
+        if (n++ % kRetune == 0) {
+            const auto cutoff = static_cast<float>(1800.0 + 3200.0 * std::exp(-t / 0.16));
+            fa.tune(cutoff, 0.9f);
+            fb.tune(cutoff, 0.9f);
+        }
         const float level = env.level(t, note.length);
         const float a = fa.process(0.6f * saw(pa, ia) + 0.4f * square(pa, ia)).low;
         const float b = fb.process(0.6f * saw(pb, ib) + 0.4f * square(pb, ib)).low;
@@ -199,7 +214,7 @@ Span renderNote(const Note& note, StereoBuffer& out) {
         case Instrument::Hat:
             return hat(note, 0.025, 0.12, out);
         case Instrument::OpenHat:
-            return hat(note, 0.16, 0.5, out);
+            return hat(note, 0.09, 0.35, out);
         case Instrument::Crash:
             return crash(note, out);
         case Instrument::Riser:

@@ -29,9 +29,9 @@ Route routeFor(Instrument instrument) {
             return {Drums, 0.6f, 0.0f, 0.25f};
         case Instrument::Hat:
         case Instrument::OpenHat:
-            return {Drums, 0.5f, 0.0f, 0.05f};
+            return {Drums, 0.35f, 0.0f, 0.0f};
         case Instrument::Crash:
-            return {Drums, 0.5f, 0.0f, 0.2f};
+            return {Drums, 0.4f, 0.0f, 0.15f};
         case Instrument::Riser:
             return {Pads, 0.5f, 0.0f, 0.3f};
         case Instrument::Bass:
@@ -39,7 +39,7 @@ Route routeFor(Instrument instrument) {
         case Instrument::Pad:
             return {Pads, 0.5f, 0.0f, 0.4f};
         case Instrument::Lead:
-            return {Tune, 0.9f, 0.3f, 0.3f};
+            return {Tune, 1.1f, 0.3f, 0.3f};
         case Instrument::Bell:
             return {Tune, 0.8f, 0.35f, 0.35f};
     }
