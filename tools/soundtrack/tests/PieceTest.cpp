@@ -9,28 +9,20 @@ namespace {
 
 constexpr long kMp3Frame = 1152;
 
-// The full piece is rendered once by the build; every test here reads that file.
-class Piece : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { decoded_ = new Decoded(decodeMp3(SOUNDTRACK_PIECE)); }
-    static void TearDownTestSuite() {
-        delete decoded_;
-        decoded_ = nullptr;
-    }
-    static const Decoded& piece() { return *decoded_; }
+// The full piece is rendered once by the build and decoded once here; every test reads it.
+const Decoded& piece() {
+    static const Decoded decoded = decodeMp3(SOUNDTRACK_PIECE);
+    return decoded;
+}
 
-private:
-    static inline Decoded* decoded_ = nullptr;
-};
-
-TEST_F(Piece, LastsSeventyEightSeconds) {
+TEST(Piece, LastsSeventyEightSeconds) {
     ASSERT_EQ(piece().error, "");
     EXPECT_EQ(piece().rate, 44100);
     EXPECT_EQ(piece().channels, 2);
     EXPECT_NEAR(static_cast<double>(piece().frames()), 78.0 * 44100, kMp3Frame);
 }
 
-TEST_F(Piece, NeverReachesFullScale) {
+TEST(Piece, NeverReachesFullScale) {
     EXPECT_LT(piece().peak(), 0.99);
 }
 
@@ -43,7 +35,7 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.from << "-" << r.to << "s";
 }
 
-class ScheduleRow : public Piece, public ::testing::WithParamInterface<Row> {};
+class ScheduleRow : public ::testing::TestWithParam<Row> {};
 
 // The presentation's five rows, without the opening fade-in and the closing fade.
 INSTANTIATE_TEST_SUITE_P(Rows, ScheduleRow,
@@ -55,7 +47,7 @@ TEST_P(ScheduleRow, IsClearlyAudible) {
     EXPECT_GT(piece().rms(GetParam().from, GetParam().to), 0.05);
 }
 
-TEST_F(Piece, FadesOutWithThePicture) {
+TEST(Piece, FadesOutWithThePicture) {
     ASSERT_EQ(piece().error, "");
     const double playing = piece().rms(70.0, 76.0);
     EXPECT_LT(piece().rms(76.7, 77.0), playing * 0.1);
@@ -63,7 +55,7 @@ TEST_F(Piece, FadesOutWithThePicture) {
 }
 
 // Each cut brings a change the ear can follow: the loudness either side differs.
-TEST_F(Piece, TurnsAtTheBreak) {
+TEST(Piece, TurnsAtTheBreak) {
     ASSERT_EQ(piece().error, "");
     const double groove = piece().rms(45.0, 47.4);
     const double breath = piece().rms(47.8, 52.0);
