@@ -124,7 +124,7 @@ void rollingBass(Grid& g, int bar, const Chord& chord) {
 }
 
 void heldBass(Grid& g, int bar, const Chord& chord) {
-    g.tone(Instrument::Bass, bar, 0, 15.5, chord.root - 12, 0.8f);
+    g.tone(Instrument::Bass, bar, 0, 15.5, chord.root, 0.8f);
 }
 
 void chord(Grid& g, int bar, const Chord& chord, float velocity) {
