@@ -1,0 +1,60 @@
+# Shared by scripts/demo and scripts/test: install what is missing, build,
+# and find or start an X display.
+
+# Debian packages needed to build and play the demo.
+demo_packages=(cmake g++ make pkg-config
+  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libmp3lame-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgl1-mesa-dri xvfb x11-utils)
+# Further packages the tests drive the program with.
+test_packages=(xdotool python3 ffmpeg)
+
+say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
+
+# Installs the packages of the given names that are not installed yet.
+install_missing() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# Configures and builds into the given directory with the given extra options.
+build_into() {
+  local dir=$1
+  shift
+  cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" >/dev/null
+}
+
+# Uses $DISPLAY when an X server answers there; otherwise starts Xvfb on a
+# free display, stopped again when the script exits.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
+    return 0
+  fi
+  local number=99
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+  done
+  Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+  export DISPLAY=":$number"
+  local tries
+  for tries in $(seq 50); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  say "no display found: started Xvfb on $DISPLAY"
+}

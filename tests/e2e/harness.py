@@ -1,0 +1,112 @@
+"""Runs the real demo binary in a real window and reads what a person would see."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+DEMO = os.environ["VURNTALVEK_BINARY"]
+SOUNDTRACK_TOOL = os.environ["VURNTALVEK_SOUNDTRACK_TOOL"]
+TITLE = re.compile(r"^VurnTalvek - (-?\d+) / (-?\d+)$")
+
+
+def make_music(directory, seconds):
+    """Writes a test soundtrack of the given length as the demo's music file."""
+    path = os.path.join(directory, "mavko_boost.mp3")
+    subprocess.run([SOUNDTRACK_TOOL, "--seconds", str(seconds), path], check=True)
+    return path
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout
+
+
+class RunningDemo:
+    """The demo started in a working directory, with its window once it shows."""
+
+    def __init__(self, directory, env=None):
+        self.process = subprocess.Popen([DEMO], cwd=directory, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        text=True)
+        self.window = None
+
+    def wait_for_window(self, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--name", "^VurnTalvek"],
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                self.window = found[0]
+                return
+            if self.process.poll() is not None:
+                raise AssertionError("the demo ended before its window showed: "
+                                     + self.process.stderr.read())
+            time.sleep(0.05)
+        raise AssertionError("no window titled VurnTalvek appeared")
+
+    def title(self):
+        """The window title, or None once the window has gone."""
+        result = subprocess.run(["xprop", "-id", self.window, "WM_NAME"],
+                                capture_output=True, text=True)
+        match = re.search(r'= "(.*)"$', result.stdout.strip())
+        return match.group(1) if match else None
+
+    def title_times(self):
+        """(now, end) in milliseconds from the title, or None before the first frame."""
+        title = self.title()
+        match = TITLE.match(title or "")
+        return (int(match.group(1)), int(match.group(2))) if match else None
+
+    def wait_for_time(self, condition, timeout=60):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            times = self.title_times()
+            if times and condition(times[0]):
+                return times[0]
+            time.sleep(0.05)
+        raise AssertionError(f"the title never showed the expected time; last: {self.title()}")
+
+    def key(self, name):
+        xdotool("key", name)
+
+    def click(self, x, y):
+        xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def finish(self, timeout=60):
+        stdout, stderr = self.process.communicate(timeout=timeout)
+        return self.process.returncode, stdout, stderr
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+class DemoTestCase(unittest.TestCase):
+    """Each test gets a fresh working directory; a demo left running is killed."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="vurntalvek-e2e-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.demos = []
+        self.addCleanup(self._kill_demos)
+
+    def _kill_demos(self):
+        for demo in self.demos:
+            demo.kill()
+
+    def start(self, env=None):
+        demo = RunningDemo(self.directory, env)
+        self.demos.append(demo)
+        return demo
+
+    def assert_one_error_line(self, stderr, *fragments):
+        lines = [line for line in stderr.splitlines() if line]
+        self.assertEqual(len(lines), 1, stderr)
+        self.assertTrue(lines[0].startswith("vurntalvek: "), lines[0])
+        for fragment in fragments:
+            self.assertIn(fragment, lines[0])

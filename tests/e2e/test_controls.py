@@ -1,0 +1,58 @@
+"""Space pauses and resumes, a click scrubs, Esc ends: driven like a person would."""
+
+import os
+import time
+import unittest
+
+from harness import DemoTestCase, make_music
+
+
+class ControlsTest(DemoTestCase):
+    def setUp(self):
+        super().setUp()
+        make_music(self.directory, 30)
+        self.demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        self.demo.wait_for_window()
+        self.demo.wait_for_time(lambda now: now > 0)
+
+    def pause(self):
+        """Presses space and waits until the frozen time holds over a few frames."""
+        self.demo.key("space")
+        previous = None
+        while True:
+            time.sleep(2.5)
+            now = self.demo.title_times()[0]
+            if now == previous:
+                return now
+            previous = now
+
+    def end_with_esc(self):
+        self.demo.key("Escape")
+        code, _, stderr = self.demo.finish(timeout=30)
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(stderr, "")
+
+    def test_space_freezes_the_time_and_space_again_resumes_it(self):
+        frozen = self.pause()
+        time.sleep(2.5)
+        self.assertEqual(self.demo.title_times()[0], frozen)
+        self.demo.key("space")
+        self.demo.wait_for_time(lambda now: now > frozen, timeout=30)
+        self.end_with_esc()
+
+    def test_click_in_the_middle_while_paused_shows_half_the_length(self):
+        self.pause()
+        self.demo.click(640, 360)
+        self.demo.wait_for_time(lambda now: now == 15000, timeout=30)
+        time.sleep(2.5)
+        self.assertEqual(self.demo.title_times(), (15000, 30000))
+        self.end_with_esc()
+
+    def test_esc_ends_promptly_with_status_zero(self):
+        started = time.monotonic()
+        self.end_with_esc()
+        self.assertLess(time.monotonic() - started, 15)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,57 @@
+"""The demo plays its music to the end in a real fullscreen window and exits 0."""
+
+import os
+import time
+import unittest
+
+from harness import DemoTestCase, make_music, xdotool
+
+
+def silent_env():
+    # SDL's dummy output plays in real time without a sound card and without the warning.
+    return dict(os.environ, SDL_AUDIODRIVER="dummy")
+
+
+class PlaybackTest(DemoTestCase):
+    def test_plays_until_the_music_ends_with_an_advancing_title(self):
+        make_music(self.directory, 3)
+        started = time.monotonic()
+        demo = self.start(silent_env())
+        demo.wait_for_window()
+        geometry = xdotool("getwindowgeometry", demo.window)
+        self.assertIn("Geometry: 1280x720", geometry)
+
+        seen = []
+        while demo.process.poll() is None:
+            times = demo.title_times()
+            if times and (not seen or seen[-1] != times):
+                seen.append(times)
+            time.sleep(0.02)
+        elapsed = time.monotonic() - started
+        code, stdout, stderr = demo.finish()
+
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(stdout, "")
+        self.assertEqual(stderr, "")
+        self.assertGreaterEqual(elapsed, 3.0)
+        # Frames take up to a few seconds each on a software renderer.
+        self.assertLess(elapsed, 3.0 + 30)
+        self.assertGreaterEqual(len(seen), 2, seen)
+        self.assertEqual({end for _, end in seen}, {3000})
+        nows = [now for now, _ in seen]
+        self.assertEqual(nows, sorted(set(nows)), "the time must only advance")
+
+    def test_without_a_sound_card_warns_once_and_still_plays(self):
+        if os.path.exists("/dev/snd"):
+            self.skipTest("this machine has a sound card")
+        make_music(self.directory, 1)
+        env = dict(os.environ)
+        env.pop("SDL_AUDIODRIVER", None)
+        demo = self.start(env)
+        code, _, stderr = demo.finish()
+        self.assertEqual(code, 0, stderr)
+        self.assert_one_error_line(stderr, "no audio output device", "plays silently")
+
+
+if __name__ == "__main__":
+    unittest.main()
