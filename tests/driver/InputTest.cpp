@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DriverTest.h"
+#include "RecordingPart.h"
+#include "app/Demo.h"
+#include "app/InputHandlers.h"
+#include "platform/Window.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The presentation's own schedule, with T and V for the two scenes.
+class InputTest : public DriverTest {
+protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        demo = std::make_unique<Demo>();
+        demo->addEntry(&t, 0, 25500);
+        demo->addEntry(&v, 25500, 47600);
+        demo->addEntry(&t, 47600, 53000);
+        demo->addEntry(&v, 53000, 64200);
+        demo->addEntry(&t, 64200, 78000);
+        demo->endMs = 78000;
+        demo->channel = reinterpret_cast<audio::Channel*>(&channelStandIn);
+        fake::log().clear();
+    }
+
+    RecordingPart t{"T"};
+    RecordingPart v{"V"};
+    int channelStandIn = 0;
+    std::unique_ptr<Demo> demo;
+};
+
+struct SeekCase {
+    const char* name;
+    std::int32_t fromIndex;
+    std::uint32_t target;
+    Calls partCalls;
+    std::int32_t toIndex;
+};
+
+class SeekTest : public InputTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(SeekTest, MovesClockMusicAndRowTogether) {
+    const SeekCase& c = GetParam();
+    demo->currentIndex = c.fromIndex;
+    demo->seek(c.target);
+
+    EXPECT_EQ(demo->nowMs, c.target);
+    EXPECT_EQ(demo->timeSec, static_cast<double>(c.target) / 1000.0);
+    EXPECT_EQ(demo->currentIndex, c.toIndex);
+    Calls expected = {"audio.setPosition " + std::to_string(c.target)};
+    expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
+    EXPECT_EQ(partAndMusicCalls(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SeekTest,
+    ::testing::Values(
+        SeekCase{"WithinTheRow", 0, 10000, {}, 0}, SeekCase{"ToTheRowsStart", 1, 25500, {}, 1},
+        SeekCase{"ToTheRowsEndKeepsTheRow", 0, 25500, {}, 0},
+        SeekCase{"IntoAnotherPartsRow", 0, 30000, {"T.leave", "V.enter(30000)"}, 1},
+        SeekCase{"IntoTheSamePartsLaterRow", 0, 50000, {"T.leave", "T.enter(50000)"}, 2},
+        SeekCase{"BackIntoTheSamePartsEarlierRow", 3, 30000, {"V.leave", "V.enter(30000)"}, 1},
+        SeekCase{"ToTheStartFromLater", 2, 0, {"T.leave", "T.enter(0)"}, 0},
+        SeekCase{"NextRowsStartIsFoundExclusively", 0, 47600, {"T.leave", "T.enter(47600)"}, 2},
+        SeekCase{"ToTheEndFindsNoRow", 1, 78000, {"V.leave"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, SeekWithoutRowsMovesOnlyClockAndMusic) {
+    demo->clear();
+    demo->seek(1234);
+    EXPECT_EQ(demo->nowMs, 1234u);
+    EXPECT_EQ(partAndMusicCalls(), Calls{"audio.setPosition 1234"});
+}
+
+TEST_F(InputTest, SeekWhilePausedKeepsTheExactTargetAndThePause) {
+    demo->paused = true;
+    fake::audioState().paused = true;
+    demo->seek(1001);
+    EXPECT_EQ(demo->nowMs, 1001u);  // not 1000, as 1.001 * 1000 truncated would give
+    EXPECT_EQ(demo->timeSec, 1.001);
+    EXPECT_TRUE(demo->paused);
+    EXPECT_TRUE(fake::audioState().paused);
+    EXPECT_EQ(fake::audioState().positionMs, 1001u);
+}
+
+struct ScrubCase {
+    const char* name;
+    int x;
+    std::uint32_t endMs;
+    std::optional<std::uint32_t> target;
+};
+
+class ScrubTest : public InputTest, public ::testing::WithParamInterface<ScrubCase> {};
+
+TEST_P(ScrubTest, MapsTheWindowWidthOntoThePresentation) {
+    const ScrubCase& c = GetParam();
+    demo->endMs = c.endMs;
+    demo->nowMs = 77;
+    scrubTo(c.x);
+    if (c.target) {
+        EXPECT_EQ(demo->nowMs, *c.target);
+        EXPECT_EQ(fake::log().front(), "audio.setPosition " + std::to_string(*c.target));
+    } else {
+        EXPECT_EQ(demo->nowMs, 77u);
+        EXPECT_TRUE(fake::log().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ScrubTest,
+    ::testing::Values(ScrubCase{"LeftEdge", 0, 78000, 0u}, ScrubCase{"OnePixel", 1, 78000, 60u},
+                      ScrubCase{"OnePixelOfAShortPiece", 1, 1000, 0u},
+                      ScrubCase{"Middle", 640, 78000, 39000u},
+                      ScrubCase{"MiddleOfAnOddLength", 640, 77777, 38888u},
+                      ScrubCase{"RightEdge", 1280, 78000, 78000u},
+                      ScrubCase{"LeftOfTheWindow", -1, 78000, std::nullopt},
+                      ScrubCase{"RightOfTheWindow", 1281, 78000, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, ScrubDividesByTheRequestedWidthAfterAResize) {
+    onResize(640, 360);
+    scrubTo(640);
+    EXPECT_EQ(demo->nowMs, 39000u);
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    int action;
+    bool paused;
+    bool running;
+    Calls audioCalls;
+};
+
+class KeyTest : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, OnlyPressesOfSpaceAndEscDoAnything) {
+    const KeyCase& c = GetParam();
+    demo->running = true;
+    onKey(c.key, c.action);
+    EXPECT_EQ(demo->paused, c.paused);
+    EXPECT_EQ(demo->running, c.running);
+    EXPECT_EQ(partAndMusicCalls(), c.audioCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    ::testing::Values(
+        KeyCase{"SpacePress", window::keySpace, window::press, true, true, {"audio.setPaused 1"}},
+        KeyCase{"SpaceRelease", window::keySpace, window::release, false, true, {}},
+        KeyCase{"EscPress", window::keyEsc, window::press, false, false, {}},
+        KeyCase{"EscRelease", window::keyEsc, window::release, false, true, {}},
+        KeyCase{"LetterPress", 'A', window::press, false, true, {}},
+        KeyCase{"UnknownKeyPress", -1, window::press, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, SpaceTogglesPictureAndMusicOnEveryPress) {
+    onKey(window::keySpace, window::press);
+    onKey(window::keySpace, window::release);
+    onKey(window::keySpace, window::press);
+    EXPECT_FALSE(demo->paused);
+    EXPECT_EQ(partAndMusicCalls(), (Calls{"audio.setPaused 1", "audio.setPaused 0"}));
+}
+
+struct ButtonCase {
+    const char* name;
+    int button;
+    int action;
+    bool seeks;
+};
+
+class ButtonTest : public InputTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonTest, OnlyALeftPressScrubsToTheCursor) {
+    fake::windowState().mouseX = 640;
+    onMouseButton(GetParam().button, GetParam().action);
+    EXPECT_EQ(demo->nowMs, GetParam().seeks ? 39000u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonTest,
+    ::testing::Values(ButtonCase{"LeftPress", window::mouseButtonLeft, window::press, true},
+                      ButtonCase{"LeftRelease", window::mouseButtonLeft, window::release, false},
+                      ButtonCase{"RightPress", window::mouseButtonRight, window::press, false},
+                      ButtonCase{"MiddlePress", window::mouseButtonMiddle, window::press, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, DragScrubsOnlyWhileTheLeftButtonIsHeldInsideTheWindow) {
+    onMouseMove(320, 5);
+    EXPECT_EQ(demo->nowMs, 0u);
+    fake::windowState().leftButton = window::press;
+    onMouseMove(320, 5);
+    EXPECT_EQ(demo->nowMs, 19500u);
+    onMouseMove(-40, 5);
+    onMouseMove(1300, 5);
+    EXPECT_EQ(demo->nowMs, 19500u);
+    onMouseMove(1280, 5);
+    EXPECT_EQ(demo->nowMs, 78000u);
+}
+
+}  // namespace
