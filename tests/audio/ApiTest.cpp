@@ -232,6 +232,25 @@ TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
     EXPECT_EQ(audio::sampleRate(second), 44100);
 }
 
+// The device is opened in each file's own format, so it must be reopened
+// when the next sound differs, with the channel never feeding it the wrong one.
+TEST_F(AudioApi, PlayingASoundOfAnotherFormatReopensTheDevice) {
+    const TempDir dir;
+    const std::string mono = convertWithSox(dir, 22050, 1);
+    if (mono.empty()) {
+        GTEST_SKIP() << "sox is not installed";
+    }
+    audio::Channel* channel = playFile(mono);
+    EXPECT_EQ(audio::sampleRate(channel), 22050);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+
+    audio::Sound* monoSound = sound;
+    EXPECT_EQ(playFile(soundFiles().threeSeconds), channel);
+    audio::release(monoSound);
+    EXPECT_EQ(audio::sampleRate(channel), 44100);
+    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+}
+
 TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
     audio::stop(channel);

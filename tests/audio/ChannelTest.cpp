@@ -164,5 +164,32 @@ TEST_F(ChannelTest, StartingAgainRestartsFromTheBeginningUnpaused) {
     EXPECT_EQ(render(2048), referenceAt(0, 2048));
 }
 
+// Positions count the file's own frames, whatever its rate and channel count.
+TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
+    const TempDir dir;
+    const std::string path = convertWithSox(dir, 22050, 1);
+    if (path.empty()) {
+        GTEST_SKIP() << "sox is not installed";
+    }
+    const std::vector<std::int16_t> reference = decodeAll(path);
+    const auto decoder = openDecoder(path);
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_EQ(decoder->rate(), 22050);
+    ASSERT_EQ(decoder->channels(), 1);
+
+    audio::Channel channel;
+    channel.start(decoder.get());
+    channel.setPaused(true);
+    channel.setPositionMs(1234);
+    const std::size_t target = 1234 * 22050 / 1000;
+    EXPECT_EQ(channel.positionFrames(), target);
+    channel.setPaused(false);
+    std::vector<std::int16_t> out(2048);
+    channel.render(out.data(), out.size());
+    EXPECT_TRUE(std::equal(out.begin(), out.end(),
+                           reference.begin() + static_cast<std::ptrdiff_t>(target)));
+    EXPECT_EQ(channel.positionFrames(), target + out.size());
+}
+
 }  // namespace
 }  // namespace audio_test

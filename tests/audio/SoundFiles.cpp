@@ -49,6 +49,21 @@ const SoundFiles& soundFiles() {
     return made.files;
 }
 
+std::string convertWithSox(const TempDir& dir, int rate, int channels) {
+    if (std::system("command -v sox >/dev/null 2>&1") != 0) {
+        return {};
+    }
+    const std::string path =
+        dir.file("music-" + std::to_string(rate) + "-" + std::to_string(channels) + ".mp3");
+    const std::string command = "sox -q '" + soundFiles().twoSeconds + "' -r " +
+                                std::to_string(rate) + " -c " + std::to_string(channels) + " '" +
+                                path + "'";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("sox failed: " + command);
+    }
+    return path;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

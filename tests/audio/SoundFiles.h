@@ -27,6 +27,11 @@ struct SoundFiles {
 };
 const SoundFiles& soundFiles();
 
+// The two-second music resampled by sox into `dir`, for the formats the tool
+// does not write; empty when sox is not installed. Without the gapless tag
+// its length is not exact.
+std::string convertWithSox(const TempDir& dir, int rate, int channels);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
