@@ -12,7 +12,7 @@
 
 Demo* Demo::instance = nullptr;
 
-Demo::Demo() {
+Demo::Demo(const char* musicPath) : musicPath(musicPath) {
     instance = this;
     if (!window::init()) {
         abandonStartup("cannot start the window system");
@@ -40,7 +40,7 @@ Demo::Demo() {
 
     system = audio::createSystem();
     audio::init(system, 1);
-    sound = audio::createSound(system, musicFile, musicError);
+    sound = audio::createSound(system, this->musicPath.c_str(), musicError);
     audio::getLengthMs(sound, &renderer->songLengthMs);
 }
 

@@ -22,7 +22,8 @@ class Demo {
 public:
     static constexpr const char* musicFile = "mavko_boost.mp3";
 
-    Demo();
+    // The music is read from `musicPath`, relative to the working directory.
+    explicit Demo(const char* musicPath = musicFile);
     ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -55,6 +56,7 @@ public:
     audio::Sound* sound = nullptr;
     audio::Channel* channel = nullptr;
 
+    std::string musicPath;
     // Set when start-up was abandoned: what failed, as one sentence.
     std::string startupError;
     // Why the music could not be loaded, when `sound` is null.
