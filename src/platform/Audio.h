@@ -25,17 +25,23 @@ Sound* createSound(System* system, const char* path, std::string& error);
 // leaves `ms` unchanged for a null sound.
 void getLengthMs(const Sound* sound, std::uint32_t* ms);
 
-// Starts the sound from its beginning on the system's channel and returns it.
+// Starts the sound from its beginning on the system's one channel and returns
+// it; a sound already playing there is replaced. At the end of the music the
+// channel stays valid and plays silence.
 // Without an output device the first call warns once on stderr and the music
 // goes on playing silently, in real time.
 Channel* play(System* system, Sound* sound);
 
+// Holds the music where it is; unpausing resumes from there. No effect on a
+// stopped channel.
 void setPaused(Channel* channel, bool paused);
 
-// Continues from `ms`, sample-accurately; a paused channel stays paused.
+// Continues from `ms`, sample-accurately (clamped to the end); a paused channel
+// stays paused. No effect on a stopped channel.
 void setPositionMs(Channel* channel, std::uint32_t ms);
 
-// Sample frames played so far on the channel, and its rate in Hz (0 for null).
+// The file frame the channel plays next (frames played so far, counting from
+// the last seek), and its rate in Hz; both 0 for a null or stopped channel.
 std::uint64_t positionFrames(const Channel* channel);
 int sampleRate(const Channel* channel);
 

@@ -13,7 +13,8 @@ System* createSystem() {
     return new System();
 }
 
-void init(System* system, int /*channels: one is all the program uses*/) {
+// One channel is all the program plays, so the count asks for nothing more.
+void init(System* system, int /*channels*/) {
     if (system != nullptr) {
         system->init();
     }
