@@ -3,11 +3,11 @@
 
 # Debian packages needed to build and play the demo.
 demo_packages=(cmake g++ make pkg-config
-  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libmp3lame-dev libpng-dev
+  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libasound2-dev libmp3lame-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages the tests drive the program with.
-test_packages=(xdotool python3 ffmpeg)
+test_packages=(xdotool python3 ffmpeg sox libsox-fmt-mp3)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
