@@ -1,0 +1,62 @@
+#include <GL/glew.h>
+
+#include <array>
+#include <string>
+
+#include "TunnelFixture.h"
+
+namespace {
+
+using TunnelPartTest = TunnelFixture;
+
+TEST_F(TunnelPartTest, InitLinksAProgramReadingExactlyTheTwoUniforms) {
+    EXPECT_TRUE(part->initialized);
+    const GLuint program = part->program.programObject;
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    ASSERT_EQ(count, 2);
+    std::array<std::string, 2> names;
+    std::array<GLenum, 2> types{};
+    for (GLuint i = 0; i < 2; ++i) {
+        char name[32] = {};
+        GLint size = 0;
+        glGetActiveUniform(program, i, sizeof name, nullptr, &size, &types[i], name);
+        names[i] = name;
+    }
+    if (names[0] != "iGlobalTime") {
+        std::swap(names[0], names[1]);
+        std::swap(types[0], types[1]);
+    }
+    EXPECT_EQ(names, (std::array<std::string, 2>{"iGlobalTime", "iResolution"}));
+    EXPECT_EQ(types, (std::array<GLenum, 2>{GL_FLOAT, GL_FLOAT_VEC4}));
+}
+
+TEST_F(TunnelPartTest, RenderHandsTheShaderTheDemoTimeItself) {
+    // The opening, both returns and the end: no row-relative time, no offset.
+    for (const std::uint32_t ms : {0u, 1500u, 25499u, 47600u, 53000u, 64200u, 90123u}) {
+        part->render(ms);
+        float seconds = -1.0f;
+        glGetUniformfv(part->program.programObject, part->program.timeLocation, &seconds);
+        EXPECT_EQ(seconds, static_cast<float>(ms / 1000.0)) << ms << " ms";
+        std::array<float, 4> resolution{};
+        glGetUniformfv(part->program.programObject, part->program.resolutionLocation,
+                       resolution.data());
+        EXPECT_EQ(resolution, (std::array<float, 4>{width, height, 0, 0}));
+    }
+}
+
+TEST_F(TunnelPartTest, EnteringChangesNothingAndFramesRepeat) {
+    const std::vector<std::uint8_t> before = frame(50000);
+    part->enter(47600);
+    part->enter(64200);
+    EXPECT_EQ(frame(50000), before);
+    // Another time in between leaves no trace either.
+    frame(12345);
+    EXPECT_EQ(frame(50000), before);
+}
+
+}  // namespace
