@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "GlContext.h"
@@ -15,8 +17,14 @@ protected:
     static constexpr int width = 48;
     static constexpr int height = 27;
 
+    // A throw here would only skip the tests; SetUp turns it into a failure.
     static void SetUpTestSuite() {
-        context = new GlContext(width, height);
+        try {
+            context = new GlContext(width, height);
+        } catch (const std::exception& error) {
+            contextError = error.what();
+            return;
+        }
         part = new TalvekPart;
         initialized = part->init();
     }
@@ -26,7 +34,10 @@ protected:
         delete context;
         context = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(initialized) << "the tunnel's program did not build"; }
+    void SetUp() override {
+        ASSERT_NE(context, nullptr) << contextError;
+        ASSERT_TRUE(initialized) << "the tunnel's program did not build";
+    }
 
     // Draws the frame for demo time ms and reads it back, bottom row first.
     static std::vector<std::uint8_t> frame(std::uint32_t ms) {
@@ -41,4 +52,5 @@ protected:
     static inline GlContext* context = nullptr;
     static inline TalvekPart* part = nullptr;
     static inline bool initialized = false;
+    static inline std::string contextError;
 };
