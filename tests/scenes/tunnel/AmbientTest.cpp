@@ -1,7 +1,9 @@
 // Green and blue carry only the ambient term through scanlines, vignette,
 // fades and gain: they follow from t and the pixel position, without a march.
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "SteadyPixel.h"
 #include "TunnelFixture.h"

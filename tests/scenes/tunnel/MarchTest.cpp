@@ -1,5 +1,7 @@
 // The red channel against the CPU model of the march, at every pixel whose
 // level rounding cannot decide (see steadyRed).
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
