@@ -24,7 +24,9 @@ std::vector<std::string> entriesAndLeaves() {
 
 TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     fake::audioState().lengthMs = 78000;
-    fake::timerState().stepPerRead = 100;
+    // 0.125 s a frame, exact in binary, so the clock lands on 25500, 53000 and 78000.
+    fake::timerState().frequency = 1024;
+    fake::timerState().stepPerRead = 128;
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
@@ -32,8 +34,8 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     demo.run();
 
     const Calls expected = {"T.enter(0)",     "T.leave", "L.enter(25500)", "L.leave",
-                            "T.enter(47600)", "T.leave", "L.enter(53000)", "L.leave",
-                            "T.enter(64200)", "T.leave"};
+                            "T.enter(47625)", "T.leave", "L.enter(53000)", "L.leave",
+                            "T.enter(64250)", "T.leave"};
     EXPECT_EQ(entriesAndLeaves(), expected);
     EXPECT_EQ(demo.endMs, 78000u);
     EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 78000 / 78000");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "GlContext.h"
@@ -19,12 +20,19 @@ constexpr int height = 30;
 
 class FullScreenPassTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { context = new GlContext(width, height); }
+    static void SetUpTestSuite() {
+        try {
+            context = new GlContext(width, height);
+        } catch (const std::exception& error) {
+            contextError = error.what();
+        }
+    }
     static void TearDownTestSuite() {
         delete context;
         context = nullptr;
     }
     void SetUp() override {
+        ASSERT_NE(context, nullptr) << contextError;
         context->renderer().resolution = {width, height, 0, 0};
         context->target().bind();
         glDisable(GL_BLEND);
@@ -39,9 +47,11 @@ protected:
     }
 
     static GlContext* context;
+    static std::string contextError;
 };
 
 GlContext* FullScreenPassTest::context = nullptr;
+std::string FullScreenPassTest::contextError;
 
 const char* const constantColour = R"(
 uniform float iGlobalTime;
