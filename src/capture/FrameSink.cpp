@@ -1,0 +1,12 @@
+#include "capture/FrameSink.h"
+
+#include "capture/PngSink.h"
+#include "capture/VideoSink.h"
+
+std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
+                                         std::string& error) {
+    if (isVideoPath(options.out)) {
+        return VideoSink::open(options, range, error);
+    }
+    return PngSink::open(options.out, options.width, options.height, error);
+}

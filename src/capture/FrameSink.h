@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/FrameTimes.h"
+#include "capture/Options.h"
+
+// Where the kept frames go. Frames are RGBA bytes, bottom row first, as the
+// GL reads them. On failure `error` gets a short sentence saying what to do.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual bool write(const std::vector<std::uint8_t>& rgba, std::string& error) = 0;
+    // After the last frame: completes the output.
+    virtual bool finish(std::string& error) = 0;
+};
+
+// A folder of PNG files or a video, as OUT asks; null with `error` set when it
+// cannot be written.
+std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
+                                         std::string& error);

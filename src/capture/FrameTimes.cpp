@@ -1,0 +1,57 @@
+#include "capture/FrameTimes.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string secondsText(std::uint32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%03u s", ms / 1000, ms % 1000);
+    return text;
+}
+
+}  // namespace
+
+std::optional<CaptureRange> resolveRange(std::uint32_t fromMs, std::optional<std::uint32_t> toMs,
+                                         std::uint32_t musicMs, std::string& error) {
+    if (fromMs >= musicMs) {
+        error = "--from is at or past the end of the music (" + secondsText(musicMs) + ")";
+        return std::nullopt;
+    }
+    const std::uint32_t to = toMs.value_or(musicMs);
+    if (to > musicMs) {
+        error = "--to is past the end of the music (" + secondsText(musicMs) + ")";
+        return std::nullopt;
+    }
+    if (to <= fromMs) {
+        error = "--to must be later than --from";
+        return std::nullopt;
+    }
+    return CaptureRange{fromMs, to};
+}
+
+std::uint64_t frameCount(const CaptureRange& range, std::uint32_t fps) {
+    return static_cast<std::uint64_t>(range.toMs - range.fromMs) * fps / 1000;
+}
+
+std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps) {
+    return fromMs + static_cast<std::uint32_t>(k * 1000 / fps);
+}
+
+std::vector<capture::FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
+                                           std::uint32_t fps, std::vector<std::uint32_t> rowEnds) {
+    std::vector<capture::FrameTime> frames;
+    if (fromMs > 0) {
+        frames.push_back({0, false});
+        std::sort(rowEnds.begin(), rowEnds.end());
+        for (const std::uint32_t end : rowEnds) {
+            if (end > 0 && end < fromMs) {
+                frames.push_back({end, false});
+            }
+        }
+    }
+    for (std::uint64_t k = 0; k < count; ++k) {
+        frames.push_back({frameMs(fromMs, k, fps), true});
+    }
+    return frames;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/capture/CaptureSession.h"
+
+// The demo times [fromMs, toMs) a capture covers.
+struct CaptureRange {
+    std::uint32_t fromMs;
+    std::uint32_t toMs;
+};
+
+// Checks the asked times against the music's length; `toMs` defaults to it.
+// Returns nothing and sets `error` to a short sentence when they do not fit.
+std::optional<CaptureRange> resolveRange(std::uint32_t fromMs, std::optional<std::uint32_t> toMs,
+                                         std::uint32_t musicMs, std::string& error);
+
+// (to - from) x fps, rounded down.
+std::uint64_t frameCount(const CaptureRange& range, std::uint32_t fps);
+
+// Demo time of output frame k: from + floor(k * 1000 / fps).
+std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps);
+
+// The frames the driver draws for `count` output frames from `fromMs`: those,
+// kept, after unkept ones at 0 ms and at each row end before the first, so the
+// driver enters every row in order as when played from the start.
+std::vector<capture::FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
+                                           std::uint32_t fps, std::vector<std::uint32_t> rowEnds);

@@ -1,0 +1,102 @@
+#include <cstdio>
+#include <string>
+
+#include "app/Demo.h"
+#include "app/Presentation.h"
+#include "capture/FrameSink.h"
+#include "capture/FrameTimes.h"
+#include "capture/Options.h"
+#include "capture/ProgressBar.h"
+#include "platform/capture/CaptureSession.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "scenes/TalvekPart.h"
+#include "scenes/VurnPart.h"
+
+namespace {
+
+int fail(const std::string& error) {
+    std::fprintf(stderr, "vurntalvek-capture: %s.\n", error.c_str());
+    return 1;
+}
+
+int badOption(const std::string& error) {
+    std::fprintf(stderr, "vurntalvek-capture: %s; see vurntalvek-capture --help.\n", error.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> options = parseOptions(argc - 1, argv + 1, error);
+    if (!options) {
+        return badOption(error);
+    }
+    if (options->help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+
+    capture::setSize(options->width, options->height);
+    Demo demo(options->music.c_str());
+    if (!reportStartup(demo)) {
+        return 1;
+    }
+    const std::uint32_t musicMs = Renderer::instance->songLengthMs;
+    const std::optional<CaptureRange> range =
+        resolveRange(options->fromMs, options->toMs, musicMs, error);
+    if (!range) {
+        return badOption(error);
+    }
+    const std::uint64_t count = frameCount(*range, options->fps);
+    if (count == 0) {
+        return badOption("no frame falls between --from and --to at this --fps");
+    }
+    const std::unique_ptr<FrameSink> sink = openFrameSink(*options, *range, error);
+    if (!sink) {
+        return fail(error);
+    }
+
+    // Declared after the Demo, so they are deleted while its GL context exists.
+    OffscreenTarget target(options->width, options->height);
+    target.bind();
+    TalvekPart tunnel;
+    VurnPart lattice;
+    addPresentationRows(demo, tunnel, lattice, musicMs);
+    std::vector<std::uint32_t> rowEnds;
+    for (const ScheduleEntry& row : demo.schedule) {
+        rowEnds.push_back(row.end);
+    }
+
+    std::uint64_t done = 0;
+    bool played = false;
+    {
+        ProgressBar progress(stderr, count);
+        progress.update(0);
+        capture::setFrames(frameTimes(range->fromMs, count, options->fps, rowEnds),
+                           [&](std::size_t) {
+                               if (!sink->write(target.readPixels(), error)) {
+                                   return false;
+                               }
+                               progress.update(++done);
+                               return true;
+                           });
+        played = demo.run();
+    }
+    demo.clear();
+    if (!played) {
+        return 1;
+    }
+    if (!error.empty()) {
+        return fail(error);
+    }
+    if (done != count) {
+        return fail("the presentation ended after " + std::to_string(done) + " of " +
+                    std::to_string(count) + " frames; report this as a bug");
+    }
+    if (!sink->finish(error)) {
+        return fail(error);
+    }
+    return 0;
+}
