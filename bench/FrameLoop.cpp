@@ -1,0 +1,68 @@
+#include "FrameLoop.h"
+
+#include <chrono>
+
+#include "app/Demo.h"
+#include "app/Presentation.h"
+#include "platform/Window.h"
+#include "render/Part.h"
+#include "render/Renderer.h"
+#include "render/ShaderProgram.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const constantStage =
+    "uniform float iGlobalTime;\n"
+    "uniform vec4 iResolution;\n"
+    "void main() { gl_FragColor = vec4(0.2, 0.0, 0.0, 1.0); }\n";
+
+// The cheapest scene a row can hold: one full-screen pass of a constant colour.
+class ConstantPart : public Part {
+public:
+    bool init() override {
+        initialized = buildSceneProgram(program, constantStage, "constant");
+        return initialized;
+    }
+    void render(std::uint32_t ms) override {
+        Renderer::instance->drawPass(program, secondsFromMs(ms));
+        ++frames;
+    }
+
+    ShaderProgram program;
+    long frames = 0;
+};
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
+    Demo demo(musicPath);
+    if (!reportStartup(demo)) {
+        return {};
+    }
+    // Declared after the Demo, so its GL objects go while the context exists.
+    ConstantPart part;
+    if (!part.init()) {
+        return {};
+    }
+    demo.addEntry(&part, 0, ms);
+    LoopRates rates;
+    Clock::time_point start = Clock::now();
+    demo.run();
+    rates.demo = {part.frames, secondsSince(start)};
+
+    // The same window: the window system does not reopen a display in one process.
+    const double limit = ms / 1000.0;
+    start = Clock::now();
+    while (window::isOpen() && (rates.bareSwap.seconds = secondsSince(start)) < limit) {
+        window::swapBuffers();
+        ++rates.bareSwap.frames;
+    }
+    demo.clear();
+    return rates;
+}

@@ -1,0 +1,107 @@
+// Renders each scene into a 1280x720 offscreen target at the times of
+// SceneTimes.h, baseline and shipped stage side by side, and reports the median
+// ms per frame and their ratio. Google Benchmark flags apply; defaults below.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "MedianReporter.h"
+#include "SceneTimes.h"
+#include "StageSources.h"
+#include "render/ShaderProgram.h"
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 720;
+
+struct Scene {
+    const char* name;
+    const char* baselineSource;
+    const char* shippedSource;
+    std::vector<float> times;
+};
+
+// Timed: one full-screen pass, finished, so the software rasteriser's threads are included.
+void drawFrames(benchmark::State& state, GlContext& gl, ShaderProgram& program, float seconds) {
+    for (auto _ : state) {
+        gl.renderer().drawPass(program, seconds);
+        glFinish();
+    }
+}
+
+std::unique_ptr<ShaderProgram> buildWarm(GlContext& gl, const char* source, const char* name) {
+    auto program = std::make_unique<ShaderProgram>();
+    if (!buildSceneProgram(*program, source, name)) {
+        return nullptr;
+    }
+    // The first draw compiles the stage to machine code; keep that out of the timings.
+    gl.renderer().drawPass(*program, 1.0f);
+    glFinish();
+    return program;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Defaults first, so that flags given on the command line override them.
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(aggregatesOnly.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+
+    GlContext gl(width, height);
+    const std::vector<Scene> scenes = {
+        {"tunnel",
+         baselineTalvekSource,
+         talvekFragmentSource,
+         {scenetimes::tunnel.begin(), scenetimes::tunnel.end()}},
+        {"lattice",
+         baselineVurnSource,
+         vurnFragmentSource,
+         {scenetimes::lattice.begin(), scenetimes::lattice.end()}},
+    };
+
+    std::vector<std::unique_ptr<ShaderProgram>> programs;
+    std::vector<MedianReporter::Pair> pairs;
+    for (const Scene& scene : scenes) {
+        programs.push_back(buildWarm(gl, scene.baselineSource, scene.name));
+        ShaderProgram* baseline = programs.back().get();
+        programs.push_back(buildWarm(gl, scene.shippedSource, scene.name));
+        ShaderProgram* shipped = programs.back().get();
+        if (!baseline || !shipped) {
+            return 1;
+        }
+        for (float seconds : scene.times) {
+            char prefix[64];
+            std::snprintf(prefix, sizeof prefix, "%s/t=%.1f/", scene.name, seconds);
+            MedianReporter::Pair pair{scene.name, seconds, std::string(prefix) + "baseline",
+                                      std::string(prefix) + "shipped"};
+            for (const auto& [name, program] : {std::make_pair(pair.baselineName, baseline),
+                                                std::make_pair(pair.shippedName, shipped)}) {
+                benchmark::RegisterBenchmark(name.c_str(), drawFrames, std::ref(gl),
+                                             std::ref(*program), seconds)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+            pairs.push_back(pair);
+        }
+    }
+
+    MedianReporter reporter(pairs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
