@@ -7,7 +7,7 @@ demo_packages=(cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages the tests drive the program with.
-test_packages=(xdotool python3 ffmpeg sox libsox-fmt-mp3)
+test_packages=(xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
