@@ -59,8 +59,7 @@ std::optional<std::uint32_t> parseSeconds(const std::string& text) {
     if (whole.empty() && fraction.empty()) {
         return std::nullopt;
     }
-    if ((!whole.empty() && !allDigits(whole)) ||
-        (dot != std::string::npos && !allDigits(fraction))) {
+    if ((!whole.empty() && !allDigits(whole)) || (!fraction.empty() && !allDigits(fraction))) {
         return std::nullopt;
     }
     // Digits past the milliseconds would be silently dropped unless they are zeros.
