@@ -1,0 +1,122 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/Demo.h"
+#include "app/Presentation.h"
+#include "capture/FrameTimes.h"
+#include "platform/capture/CaptureSession.h"
+#include "render/Part.h"
+#include "render/Renderer.h"
+
+// The real driver on the capture platform layers, with parts that note what
+// they are asked to draw instead of drawing.
+namespace {
+
+struct Call {
+    std::string what;
+    std::uint32_t ms;
+    bool discarding;
+
+    bool operator==(const Call& other) const {
+        return what == other.what && ms == other.ms && discarding == other.discarding;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Call& call) {
+    return out << call.what << "(" << call.ms << (call.discarding ? ", discarding)" : ")");
+}
+
+class NotingPart : public Part {
+public:
+    NotingPart(std::string name, std::vector<Call>& calls) : name(std::move(name)), calls(calls) {}
+
+    void enter(std::uint32_t ms) override { calls.push_back({name + ".enter", ms, false}); }
+    void render(std::uint32_t ms) override {
+        calls.push_back({name + ".render", ms, glIsEnabled(GL_RASTERIZER_DISCARD) == GL_TRUE});
+    }
+
+private:
+    std::string name;
+    std::vector<Call>& calls;
+};
+
+struct CaptureRun {
+    std::vector<Call> calls;
+    std::vector<std::size_t> keptIndices;
+    std::array<float, 4> resolution{};
+    std::uint32_t musicMs = 0;
+};
+
+// Runs the presentation over [fromMs, toMs) at `fps` at a 40x20 capture size.
+CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) {
+    CaptureRun run;
+    capture::setSize(40, 20);
+    Demo demo(VURNTALVEK_CAPTURE_MUSIC);
+    EXPECT_TRUE(demo.startupError.empty()) << demo.startupError;
+    EXPECT_NE(demo.sound, nullptr) << demo.musicError;
+    if (!demo.sound) {
+        return run;
+    }
+    run.resolution = Renderer::instance->resolution;
+    run.musicMs = Renderer::instance->songLengthMs;
+    NotingPart tunnel("tunnel", run.calls);
+    NotingPart lattice("lattice", run.calls);
+    addPresentationRows(demo, tunnel, lattice, run.musicMs);
+    std::vector<std::uint32_t> rowEnds;
+    for (const ScheduleEntry& row : demo.schedule) {
+        rowEnds.push_back(row.end);
+    }
+    capture::setFrames(frameTimes(fromMs, frameCount({fromMs, toMs}, fps), fps, rowEnds),
+                       [&](std::size_t index) {
+                           run.keptIndices.push_back(index);
+                           return true;
+                       });
+    EXPECT_TRUE(demo.run());
+    demo.clear();
+    return run;
+}
+
+std::vector<Call> renders(const std::vector<Call>& calls) {
+    std::vector<Call> result;
+    for (const Call& call : calls) {
+        if (call.what.find(".render") != std::string::npos) {
+            result.push_back(call);
+        }
+    }
+    return result;
+}
+
+TEST(CaptureDriverTest, EveryFrameOfTheWholeMusicAtItsExactMillisecond) {
+    const CaptureRun run = capture(0, 56000, 60);
+    ASSERT_EQ(run.musicMs, 56000u);
+    EXPECT_EQ(run.resolution, (std::array<float, 4>{40, 20, 0, 0}));
+
+    const std::vector<Call> drawn = renders(run.calls);
+    ASSERT_EQ(drawn.size(), 3360u);
+    ASSERT_EQ(run.keptIndices.size(), 3360u);
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const std::uint32_t ms = frameMs(0, k, 60);
+        const char* part = ms < 25500 || (ms >= 47600 && ms < 53000) ? "tunnel" : "lattice";
+        ASSERT_EQ(drawn[k], (Call{std::string(part) + ".render", ms, false})) << "frame " << k;
+        ASSERT_EQ(run.keptIndices[k], k);
+    }
+}
+
+TEST(CaptureDriverTest, LateStartEntersEveryRowInOrderWithoutDrawing) {
+    const CaptureRun run = capture(55000, 55500, 4);
+    const std::vector<Call> expected = {
+        {"tunnel.enter", 0, false},       {"tunnel.render", 0, true},
+        {"lattice.enter", 25500, false},  {"lattice.render", 25500, true},
+        {"tunnel.enter", 47600, false},   {"tunnel.render", 47600, true},
+        {"lattice.enter", 53000, false},  {"lattice.render", 53000, true},
+        {"lattice.render", 55000, false}, {"lattice.render", 55250, false},
+    };
+    EXPECT_EQ(run.calls, expected);
+    EXPECT_EQ(run.keptIndices, (std::vector<std::size_t>{0, 1}));
+}
+
+}  // namespace

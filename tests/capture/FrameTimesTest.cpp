@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/FrameTimes.h"
+#include "capture/Options.h"
+#include "capture/ProgressBar.h"
+
+// Found by argument lookup, for comparing and printing frame lists.
+namespace capture {
+
+bool operator==(const FrameTime& a, const FrameTime& b) {
+    return a.ms == b.ms && a.kept == b.kept;
+}
+
+std::ostream& operator<<(std::ostream& out, const FrameTime& frame) {
+    return out << frame.ms << (frame.kept ? " kept" : " unkept");
+}
+
+}  // namespace capture
+
+namespace {
+
+// The presentation's row ends with 78 s of music.
+const std::vector<std::uint32_t> rowEnds = {25500, 47600, 53000, 64200, 78000};
+
+struct FramesCase {
+    const char* what;
+    std::uint32_t fromMs;
+    std::uint32_t toMs;
+    std::uint32_t fps;
+    std::vector<capture::FrameTime> frames;
+};
+
+TEST(FrameTimesTest, DriverFramesEnterEveryRowBeforeTheFirstKeptFrame) {
+    const std::vector<FramesCase> cases = {
+        {"from the start", 0, 1000, 4, {{0, true}, {250, true}, {500, true}, {750, true}}},
+        {"thirds of a second truncate", 0, 1000, 3, {{0, true}, {333, true}, {666, true}}},
+        {"a count rounds down", 0, 1900, 1, {{0, true}}},
+        {"inside the first row", 10000, 10500, 2, {{0, false}, {10000, true}}},
+        {"exactly on a row end", 25500, 26000, 2, {{0, false}, {25500, true}}},
+        {"one millisecond after a row end",
+         25501,
+         25502,
+         1000,
+         {{0, false}, {25500, false}, {25501, true}}},
+        {"inside the second lattice row",
+         55000,
+         55500,
+         4,
+         {{0, false},
+          {25500, false},
+          {47600, false},
+          {53000, false},
+          {55000, true},
+          {55250, true}}},
+        {"the last millisecond of the music",
+         77999,
+         78000,
+         1000,
+         {{0, false},
+          {25500, false},
+          {47600, false},
+          {53000, false},
+          {64200, false},
+          {77999, true}}},
+    };
+    for (const FramesCase& c : cases) {
+        const std::uint64_t count = frameCount({c.fromMs, c.toMs}, c.fps);
+        EXPECT_EQ(frameTimes(c.fromMs, count, c.fps, rowEnds), c.frames) << c.what;
+    }
+}
+
+TEST(FrameTimesTest, FrameTimesStayExactOverALongCapture) {
+    // 78 s at 60 fps: the last frame is 77983 ms, not drifted by float steps.
+    const std::uint64_t count = frameCount({0, 78000}, 60);
+    EXPECT_EQ(count, 4680u);
+    EXPECT_EQ(frameMs(0, count - 1, 60), 77983u);
+    EXPECT_EQ(frameMs(1500, 3, 60), 1550u);
+}
+
+TEST(FrameTimesTest, RangeMustLieInsideTheMusic) {
+    struct RangeCase {
+        std::uint32_t fromMs;
+        std::optional<std::uint32_t> toMs;
+        std::optional<std::uint32_t> resolvedTo;
+        const char* error;
+    };
+    const std::vector<RangeCase> cases = {
+        {0, std::nullopt, 60000, ""},
+        {59999, std::nullopt, 60000, ""},
+        {1000, 60000, 60000, ""},
+        {60000, std::nullopt, std::nullopt, "--from is at or past the end of the music (60.000 s)"},
+        {0, 60001, std::nullopt, "--to is past the end of the music (60.000 s)"},
+        {5000, 5000, std::nullopt, "--to must be later than --from"},
+    };
+    for (const RangeCase& c : cases) {
+        std::string error;
+        const std::optional<CaptureRange> range = resolveRange(c.fromMs, c.toMs, 60000, error);
+        ASSERT_EQ(range.has_value(), c.resolvedTo.has_value()) << c.fromMs;
+        if (range) {
+            EXPECT_EQ(range->fromMs, c.fromMs);
+            EXPECT_EQ(range->toMs, *c.resolvedTo);
+        } else {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+TEST(FrameTimesTest, SecondsAreReadToTheMillisecond) {
+    const std::vector<std::pair<const char*, std::optional<std::uint32_t>>> cases = {
+        {"0", 0u},     {"12", 12000u},    {"12.5", 12500u},     {"0.125", 125u}, {".5", 500u},
+        {"7.", 7000u}, {"1.2500", 1250u}, {"86400", 86400000u}, {"1.0001", {}},  {"", {}},
+        {".", {}},     {"-1", {}},        {"1e3", {}},          {"1.2.3", {}},   {"86401", {}},
+        {" 1", {}},    {"4294967", {}},
+    };
+    for (const auto& [text, ms] : cases) {
+        EXPECT_EQ(parseSeconds(text), ms) << '"' << text << '"';
+    }
+}
+
+TEST(FrameTimesTest, ProgressLineCountsRateAndTimeLeft) {
+    EXPECT_EQ(progressLine(0, 120, 0.0), "[------------------------------] 0/120 frames");
+    EXPECT_EQ(progressLine(30, 120, 10.0),
+              "[#######-----------------------] 30/120 frames  3.00 fps  0:30 left");
+    EXPECT_EQ(progressLine(1, 4681, 2.0),
+              "[------------------------------] 1/4681 frames  0.50 fps  2:36:00 left");
+    EXPECT_EQ(progressLine(4680, 4680, 100.0),
+              "[##############################] 4680/4680 frames  46.80 fps  0:00 left");
+}
+
+}  // namespace
