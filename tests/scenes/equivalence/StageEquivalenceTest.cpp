@@ -1,0 +1,117 @@
+// The shipped fragment stages must draw the pictures of the plain
+// transcriptions: at each benchmark time, at most 0.1 % of the pixels may
+// differ by more than 2 levels in any channel (rays grazing a surface, where
+// float rounding decides either way).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "SceneTimes.h"
+#include "StageSources.h"
+#include "render/ShaderProgram.h"
+
+namespace {
+
+// A quarter of the demo's 1280x720, to keep the test quick.
+constexpr int width = 640;
+constexpr int height = 360;
+constexpr int tolerance = 2;
+constexpr double allowedShare = 0.001;
+
+struct Case {
+    const char* scene;
+    const char* baseline;
+    const char* shipped;
+    float seconds;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.scene << " at " << c.seconds << " s";
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (float t : scenetimes::tunnel) {
+        all.push_back({"tunnel", baselineTalvekSource, talvekFragmentSource, t});
+    }
+    for (float t : scenetimes::lattice) {
+        all.push_back({"lattice", baselineVurnSource, vurnFragmentSource, t});
+    }
+    return all;
+}
+
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.scene) + "_" +
+           std::to_string(static_cast<int>(info.param.seconds * 10.0f)) + "ds";
+}
+
+class StageEquivalence : public testing::TestWithParam<Case> {
+protected:
+    // One context per process, shared by the suite. A throw here would only
+    // skip the tests; SetUp turns it into a failure.
+    static void SetUpTestSuite() {
+        try {
+            gl = std::make_unique<GlContext>(width, height);
+        } catch (const std::exception& error) {
+            contextError = error.what();
+        }
+    }
+    static void TearDownTestSuite() { gl.reset(); }
+    void SetUp() override { ASSERT_NE(gl, nullptr) << contextError; }
+
+    std::vector<std::uint8_t> render(const char* source, float seconds) {
+        ShaderProgram program;
+        EXPECT_TRUE(buildSceneProgram(program, source, GetParam().scene));
+        gl->renderer().drawPass(program, seconds);
+        return gl->readPixels();
+    }
+
+    static inline std::unique_ptr<GlContext> gl;
+    static inline std::string contextError;
+};
+
+int largestChannelDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                             std::size_t pixel) {
+    int largest = 0;
+    for (std::size_t c = 0; c < 4; ++c) {
+        largest = std::max(largest, std::abs(a[4 * pixel + c] - b[4 * pixel + c]));
+    }
+    return largest;
+}
+
+TEST_P(StageEquivalence, DrawsThePictureOfThePlainTranscription) {
+    const Case& c = GetParam();
+    const std::vector<std::uint8_t> baseline = render(c.baseline, c.seconds);
+    const std::vector<std::uint8_t> shipped = render(c.shipped, c.seconds);
+    ASSERT_EQ(baseline.size(), shipped.size());
+
+    const std::size_t pixels = baseline.size() / 4;
+    std::size_t differing = 0;
+    std::size_t lit = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const int difference = largestChannelDifference(baseline, shipped, i);
+        worst = std::max(worst, difference);
+        differing += difference > tolerance ? 1 : 0;
+        lit += baseline[4 * i] > 8 ? 1 : 0;
+    }
+    RecordProperty("differing_pixels", static_cast<int>(differing));
+    RecordProperty("largest_difference", worst);
+    // Two black frames would agree trivially; every chosen time shows the scene.
+    EXPECT_GT(lit, pixels / 20) << "the baseline frame is almost black";
+    EXPECT_LE(differing, static_cast<std::size_t>(allowedShare * pixels))
+        << differing << " of " << pixels << " pixels differ by more than " << tolerance
+        << " levels (largest " << worst << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(BenchmarkTimes, StageEquivalence, testing::ValuesIn(cases()), caseName);
+
+}  // namespace
