@@ -104,6 +104,20 @@ class DemoTestCase(unittest.TestCase):
         self.demos.append(demo)
         return demo
 
+    def start_playing(self, seconds):
+        """Starts the demo on music of the given length and waits for its first frame."""
+        make_music(self.directory, seconds)
+        # SDL's dummy output plays in real time without a sound card and without the warning.
+        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        demo.wait_for_window()
+        demo.wait_for_time(lambda now: now > 0)
+        return demo
+
+    def assert_ends_cleanly(self, demo, within=30):
+        code, _, stderr = demo.finish(timeout=within)
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(stderr, "")
+
     def assert_one_error_line(self, stderr, *fragments):
         lines = [line for line in stderr.splitlines() if line]
         self.assertEqual(len(lines), 1, stderr)

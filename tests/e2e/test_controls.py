@@ -1,19 +1,15 @@
 """Space pauses and resumes, a click scrubs, Esc ends: driven like a person would."""
 
-import os
 import time
 import unittest
 
-from harness import DemoTestCase, make_music
+from harness import DemoTestCase
 
 
 class ControlsTest(DemoTestCase):
     def setUp(self):
         super().setUp()
-        make_music(self.directory, 30)
-        self.demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
-        self.demo.wait_for_window()
-        self.demo.wait_for_time(lambda now: now > 0)
+        self.demo = self.start_playing(30)
 
     def pause(self):
         """Presses space and waits until the frozen time holds over a few frames."""
@@ -28,9 +24,7 @@ class ControlsTest(DemoTestCase):
 
     def end_with_esc(self):
         self.demo.key("Escape")
-        code, _, stderr = self.demo.finish(timeout=30)
-        self.assertEqual(code, 0, stderr)
-        self.assertEqual(stderr, "")
+        self.assert_ends_cleanly(self.demo)
 
     def test_space_freezes_the_time_and_space_again_resumes_it(self):
         frozen = self.pause()

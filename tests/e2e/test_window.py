@@ -1,12 +1,11 @@
 """How the real window behaves: a close request and a held key."""
 
-import os
 import time
 import unittest
 
 from Xlib import X, display, protocol
 
-from harness import DemoTestCase, make_music, xdotool
+from harness import DemoTestCase, xdotool
 
 
 def request_close(window_id):
@@ -25,17 +24,12 @@ def request_close(window_id):
 class WindowTest(DemoTestCase):
     def setUp(self):
         super().setUp()
-        make_music(self.directory, 30)
-        self.demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
-        self.demo.wait_for_window()
-        self.demo.wait_for_time(lambda now: now > 0)
+        self.demo = self.start_playing(30)
 
     def test_a_close_request_ends_the_presentation_with_status_zero(self):
         started = time.monotonic()
         request_close(self.demo.window)
-        code, _, stderr = self.demo.finish(timeout=30)
-        self.assertEqual(code, 0, stderr)
-        self.assertEqual(stderr, "")
+        self.assert_ends_cleanly(self.demo)
         self.assertLess(time.monotonic() - started, 15)
 
     def test_a_held_space_bar_pauses_once(self):
@@ -46,8 +40,7 @@ class WindowTest(DemoTestCase):
         time.sleep(3.0)
         self.assertEqual(self.demo.title_times()[0], frozen)
         self.demo.key("Escape")
-        code, _, stderr = self.demo.finish(timeout=30)
-        self.assertEqual(code, 0, stderr)
+        self.assert_ends_cleanly(self.demo)
 
 
 if __name__ == "__main__":
