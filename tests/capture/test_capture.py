@@ -211,6 +211,22 @@ class PathErrorTest(CaptureTestCase):
         result = self.capture(self.path("capture.mp4"), env=env)
         self.assert_one_error_line(result, 1, "ffmpeg is not installed", "folder")
 
+    def test_ffmpeg_that_fails(self):
+        # Stand-ins on PATH: one that stops reading at once, one that reads every frame.
+        cases = [("exit 3", "exit status 3"),
+                 ("cat >/dev/null; exit 4", "ffmpeg failed with exit status 4")]
+        for script, message in cases:
+            with self.subTest(script=script):
+                bin_folder = self.path("bin")
+                os.makedirs(bin_folder, exist_ok=True)
+                stand_in = os.path.join(bin_folder, "ffmpeg")
+                with open(stand_in, "w") as text:
+                    text.write(f"#!/bin/sh\n{script}\n")
+                os.chmod(stand_in, 0o755)
+                env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
+                result = self.capture(self.path("capture.mp4"), env=env)
+                self.assert_one_error_line(result, 1, "ffmpeg", message)
+
 
 @unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"), "needs ffmpeg")
 class VideoTest(CaptureTestCase):
