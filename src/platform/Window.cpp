@@ -1,9 +1,8 @@
 #include "platform/Window.h"
 
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <string>
+#include "platform/GlfwContext.h"
 
 namespace window {
 namespace {
@@ -13,7 +12,6 @@ struct State {
     GLFWwindow* handle = nullptr;
     bool closed = false;
     int wheel = 0;
-    std::string error;
     SizeCallback size = nullptr;
     KeyCallback key = nullptr;
     MouseButtonCallback mouseButton = nullptr;
@@ -23,10 +21,6 @@ struct State {
 };
 
 State state;
-
-void recordError(int, const char* description) {
-    state.error = description;
-}
 
 // Esc has its own code; other non-printable keys carry no meaning for the
 // callers and must not collide with it (3.x numbers Enter 257).
@@ -78,27 +72,18 @@ void onChar(GLFWwindow*, unsigned int codepoint) {
 }  // namespace
 
 bool init() {
-    glfwSetErrorCallback(recordError);
-    return glfwInit() == GLFW_TRUE;
+    return glfwcontext::init();
 }
 
 bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
           int depthBits, int stencilBits, Mode mode) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_RED_BITS, redBits);
-    glfwWindowHint(GLFW_GREEN_BITS, greenBits);
-    glfwWindowHint(GLFW_BLUE_BITS, blueBits);
-    glfwWindowHint(GLFW_ALPHA_BITS, alphaBits);
-    glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
-    glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
-    glfwWindowHint(GLFW_VISIBLE, mode == Mode::hidden ? GLFW_FALSE : GLFW_TRUE);
     GLFWmonitor* monitor = mode == Mode::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
-    state.handle = glfwCreateWindow(width, height, "", monitor, nullptr);
+    state.handle = glfwcontext::open(width, height, redBits, greenBits, blueBits, alphaBits,
+                                     depthBits, stencilBits, mode != Mode::hidden, monitor);
     if (!state.handle) {
         return false;
     }
     state.closed = false;
-    glfwMakeContextCurrent(state.handle);
     glfwSetFramebufferSizeCallback(state.handle, onFramebufferSize);
     glfwSetKeyCallback(state.handle, onKey);
     glfwSetMouseButtonCallback(state.handle, onMouseButton);
@@ -109,16 +94,11 @@ bool open(int width, int height, int redBits, int greenBits, int blueBits, int a
 }
 
 bool loadGlEntryPoints() {
-    const GLenum result = glewInit();
-    if (result != GLEW_OK) {
-        state.error = reinterpret_cast<const char*>(glewGetErrorString(result));
-        return false;
-    }
-    return true;
+    return glfwcontext::loadGlEntryPoints();
 }
 
 const char* lastError() {
-    return state.error.empty() ? "no reason given" : state.error.c_str();
+    return glfwcontext::lastError();
 }
 
 void setTitle(const char* title) {
@@ -205,7 +185,7 @@ int getMouseButton(int button) {
 }
 
 void terminate() {
-    glfwTerminate();
+    glfwcontext::terminate();
     state = State{};
 }
 

@@ -1,8 +1,6 @@
-#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <string>
-
+#include "platform/GlfwContext.h"
 #include "platform/Window.h"
 #include "platform/capture/SessionSteps.h"
 
@@ -11,61 +9,35 @@
 namespace window {
 namespace {
 
-struct State {
-    GLFWwindow* handle = nullptr;
-    std::string error;
-};
-
-State state;
-
-void recordError(int, const char* description) {
-    state.error = description;
-}
+GLFWwindow* handle = nullptr;
 
 }  // namespace
 
 bool init() {
-    glfwSetErrorCallback(recordError);
-    return glfwInit() == GLFW_TRUE;
+    return glfwcontext::init();
 }
 
 // Any mode gives a hidden window: only its context is used.
 bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
           int depthBits, int stencilBits, Mode) {
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_RED_BITS, redBits);
-    glfwWindowHint(GLFW_GREEN_BITS, greenBits);
-    glfwWindowHint(GLFW_BLUE_BITS, blueBits);
-    glfwWindowHint(GLFW_ALPHA_BITS, alphaBits);
-    glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
-    glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    state.handle = glfwCreateWindow(width, height, "", nullptr, nullptr);
-    if (!state.handle) {
-        return false;
-    }
-    glfwMakeContextCurrent(state.handle);
-    return true;
+    handle = glfwcontext::open(width, height, redBits, greenBits, blueBits, alphaBits, depthBits,
+                               stencilBits, false, nullptr);
+    return handle != nullptr;
 }
 
 bool loadGlEntryPoints() {
-    const GLenum result = glewInit();
-    if (result != GLEW_OK) {
-        state.error = reinterpret_cast<const char*>(glewGetErrorString(result));
-        return false;
-    }
-    return true;
+    return glfwcontext::loadGlEntryPoints();
 }
 
 const char* lastError() {
-    return state.error.empty() ? "no reason given" : state.error.c_str();
+    return glfwcontext::lastError();
 }
 
 void setTitle(const char*) {}
 
 // The driver's resolution and viewport become the capture size.
 void setSizeCallback(SizeCallback callback) {
-    if (callback && state.handle) {
+    if (callback && handle) {
         callback(capture::steps::width(), capture::steps::height());
     }
 }
@@ -81,7 +53,7 @@ void setMouseWheelCallback(MouseWheelCallback) {}
 void setCharCallback(CharCallback) {}
 
 bool isOpen() {
-    return state.handle && capture::steps::framesRemain();
+    return handle && capture::steps::framesRemain();
 }
 
 void swapBuffers() {
@@ -98,8 +70,8 @@ int getMouseButton(int) {
 }
 
 void terminate() {
-    glfwTerminate();
-    state = State{};
+    glfwcontext::terminate();
+    handle = nullptr;
 }
 
 }  // namespace window
