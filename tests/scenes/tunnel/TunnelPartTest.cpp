@@ -49,6 +49,21 @@ TEST_F(TunnelPartTest, RenderHandsTheShaderTheDemoTimeItself) {
     }
 }
 
+TEST_F(TunnelPartTest, MillisecondsBecomeSecondsUnsignedAndRoundedOnce) {
+    struct Case {
+        std::uint32_t ms;
+        float seconds;
+    };
+    // Past 2^31 ms a signed conversion would turn negative.
+    for (const Case& c : {Case{0u, 0.0f}, Case{25500u, 25.5f}, Case{2147483648u, 2147483.75f},
+                          Case{4294967295u, 4294967.5f}}) {
+        part->render(c.ms);
+        float seconds = -1.0f;
+        glGetUniformfv(part->program.programObject, part->program.timeLocation, &seconds);
+        EXPECT_EQ(seconds, c.seconds) << c.ms << " ms";
+    }
+}
+
 TEST_F(TunnelPartTest, EnteringChangesNothingAndFramesRepeat) {
     const std::vector<std::uint8_t> before = frame(50000);
     part->enter(47600);
