@@ -22,6 +22,10 @@ mat3 rotmat(vec3 k, float a) {
         (1.0 - c) * x * z - s * y, (1.0 - c) * y * z + s * x, c + (1.0 - c) * z * z);
 }
 
+vec3 rotateZ(float a, vec3 v) {
+    return vec3(v.x * cos(a) - v.y * sin(a), v.x * sin(a) + v.y * cos(a), v.z);
+}
+
 float sdHexPrism(vec3 p, vec2 h) {
     vec3 q = abs(p);
     return max(q.z - h.y, max(q.x + 0.57735 * q.y, 1.1547 * q.y) - h.x);
@@ -33,65 +37,33 @@ float sdTriPrism(vec3 p, vec2 h) {
     return max(q.z - h.y, max(0.866025 * q.x + 0.5 * p.y, -p.y) - 0.5 * h.x);
 }
 
-// Everything below that depends on the time alone, set once per pixel by
-// setTime: the same expressions as in place, so the same values, without
-// recomputing their sines and cosines at every evaluation of de.
 float time;
-float cosTime;
-float sinTime;
-vec2 triSize;
-vec2 hexSize;
-float morph;
-
-void setTime(float t) {
-    time = t;
-    cosTime = cos(t);
-    sinTime = sin(t);
-
-    float s = max(0.5, (sinTime * 0.5 + 0.5) * 1.5);
-    triSize = vec2(s, cosTime * 0.5 + 0.55);
-    hexSize = vec2(1.5 - s, 1.0 - cosTime * 0.5 + 0.5);
-    morph = cosTime * 0.5 + 0.5;
-}
-
-vec3 rotateZ(vec3 v) {
-    return vec3(v.x * cosTime - v.y * sinTime, v.x * sinTime + v.y * cosTime, v.z);
-}
-
-// The shift de adds to x at depth z, written as in place: the compiler then
-// rounds it the same way, and the glass magnifies any other rounding.
-float sway(float z) {
-    float t = time;
-    if (t < 14.5) {
-        return (sin(t * 0.5 * z * 0.05) * 0.5 + 0.5) * max(0.0, min(0.5, 14.5 - t)) / 0.5 * 2.0;
-    } else if (t > 46.0 && t < 64.0) {
-        return (sin((t - 46.0) * 0.1 * z * 0.1) * 0.5 + 0.5) * 3.0;
-    } else if (t > 64.0) {
-        // The phase counts from 46 s here too.
-        return (sin((t - 46.0) * 0.1 * z * 0.05) * 0.5 + 0.5) * 5.0;
-    }
-    return 0.0;
-}
-
-// de with the shift for pos.z given: the normal's four samples that keep z
-// share the shift of the point itself.
-float deShifted(vec3 pos, float shift) {
-    pos.x += shift;
-    vec3 q = mod(pos, 5.0) - 2.5;
-    float tri = sdTriPrism(q, triSize);
-    float hex = sdHexPrism(q, hexSize);
-    return mix(tri, hex, morph);
-}
 
 float de(vec3 pos) {
-    return deShifted(pos, sway(pos.z));
+    float t = time;
+    float z = pos.z;
+    if (t < 14.5) {
+        pos.x += (sin(t * 0.5 * z * 0.05) * 0.5 + 0.5) * max(0.0, min(0.5, 14.5 - t)) / 0.5 * 2.0;
+    } else if (t > 46.0 && t < 64.0) {
+        pos.x += (sin((t - 46.0) * 0.1 * z * 0.1) * 0.5 + 0.5) * 3.0;
+    } else if (t > 64.0) {
+        // The phase counts from 46 s here too.
+        pos.x += (sin((t - 46.0) * 0.1 * z * 0.05) * 0.5 + 0.5) * 5.0;
+    }
+
+    vec3 q = mod(pos, 5.0) - 2.5;
+
+    float s = max(0.5, (sin(t) * 0.5 + 0.5) * 1.5);
+    float tri = sdTriPrism(q, vec2(s, cos(t) * 0.5 + 0.55));
+    float hex = sdHexPrism(q, vec2(1.5 - s, 1.0 - cos(t) * 0.5 + 0.5));
+    return mix(tri, hex, cos(t) * 0.5 + 0.5);
 }
 
-// Unscaled central differences: only the direction matters. shift is sway(pos.z).
-vec3 normal(vec3 pos, float shift) {
+// Unscaled central differences: only the direction matters.
+vec3 normal(vec3 pos) {
     vec3 e = vec3(0.001, 0.0, 0.0);
-    return normalize(vec3(deShifted(pos + e.xyy, shift) - deShifted(pos - e.xyy, shift),
-                          deShifted(pos + e.yxy, shift) - deShifted(pos - e.yxy, shift),
+    return normalize(vec3(de(pos + e.xyy) - de(pos - e.xyy),
+                          de(pos + e.yxy) - de(pos - e.yxy),
                           de(pos + e.yyx) - de(pos - e.yyx)));
 }
 
@@ -108,7 +80,7 @@ bool advance(inout float totdist, inout float vol, inout int steps, float d, flo
 }
 
 void main() {
-    setTime(iGlobalTime);
+    time = iGlobalTime;
     float t = time;
 
     float angle = 0.0;
@@ -124,8 +96,6 @@ void main() {
     float fov = min(t * 0.2 + 0.05, 0.8);
     vec3 from = vec3(cos(t) * 2.0, sin(t * 0.5) * 10.0, t * 5.0);
     vec3 dir = normalize(vec3(coord.x * fov, coord.y * fov, 1.0)) * rotview;
-    // dir rolled about z; it changes only where dir does.
-    vec3 rolled = rotateZ(dir);
 
     vec3 light1 = normalize(vec3(cos(t), sin(t * 3.0) * 0.5, sin(t)));
     vec3 light2 = normalize(vec3(cos(t), sin(t * 3.0) * 0.5, -sin(t)));
@@ -145,7 +115,6 @@ void main() {
     bool marching = true;
     for (int round = 0; round < 81; round++) {
         vec3 p;
-        float shift;
         float d;
         float intens;
         bool leaving = false;
@@ -155,9 +124,8 @@ void main() {
                 break;
             }
             // Always from the camera: a turned dir swings the whole ray.
-            p = from + totdist * rolled;
-            shift = sway(p.z);
-            d = deShifted(p, shift);
+            p = from + totdist * rotateZ(t, dir);
+            d = de(p);
             float distfade = exp(-1.8 * pow(totdist / maxdist, 1.5));
             intens = min(distfade, glassfade);
             leaving = d > 0.0 && ref > 0.5;
@@ -171,24 +139,28 @@ void main() {
             break;
         }
 
-        // Leaving and entering glass share one normal.
-        if (leaving || entering) {
-            vec3 n = normal(p, shift);
-            // Leaving refracts only well below the critical angle of 1/0.87.
-            float bendBelow = leaving ? -0.5 : -0.05;
-            float ratio = leaving ? 1.0 / 0.87 : 0.87;
-            float weight = leaving ? 0.8 : 1.0;
-            if (dot(dir, n) < bendBelow) {
-                dir = normalize(refract(dir, n, ratio));
-                rolled = rotateZ(dir);
+        if (leaving) {
+            ref = 0.0;
+            vec3 n = normal(p);
+            if (dot(dir, n) < -0.5) {
+                dir = normalize(refract(dir, n, 1.0 / 0.87));
             }
             vec3 refl = reflect(dir, n);
-            spec += lightcol1 * pow(max(dot(refl, light1), 0.0), 40.0) * intens * weight;
-            spec += lightcol2 * pow(max(dot(refl, light2), 0.0), 40.0) * intens * weight;
-            if (entering) {
-                glassfade *= 0.5;
+            spec += lightcol1 * pow(max(dot(refl, light1), 0.0), 40.0) * intens * 0.8;
+            spec += lightcol2 * pow(max(dot(refl, light2), 0.0), 40.0) * intens * 0.8;
+        }
+        if (entering) {
+            ref = 1.0;
+            vec3 n = normal(p);
+            if (dot(dir, n) < -0.05) {
+                dir = normalize(refract(dir, n, 0.87));
             }
-            ref = leaving ? 0.0 : 1.0;
+            vec3 refl = reflect(dir, n);
+            glassfade *= 0.5;
+            spec += lightcol1 * pow(max(dot(refl, light1), 0.0), 40.0) * intens;
+            spec += lightcol2 * pow(max(dot(refl, light2), 0.0), 40.0) * intens;
+        }
+        if (leaving || entering) {
             marching = advance(totdist, vol, steps, d, intens);
         }
     }
