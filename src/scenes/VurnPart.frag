@@ -47,7 +47,9 @@ vec2 map(vec3 pos) {
 }
 
 // x: distance along the ray, y: material id, -1 past the far limit.
-// Fixed trip count; once converged or past the limit the rest are skipped.
+// At most 60 iterations. Once converged or past the limit a ray would only skip
+// the rest, so it leaves the loop: llvmpipe then stops as soon as every ray of
+// its SIMD group has, instead of running all 60 for them.
 vec2 castRay(vec3 ro, vec3 rd) {
     float tmax = 20.0;
     float precis = 0.001;
@@ -56,7 +58,7 @@ vec2 castRay(vec3 ro, vec3 rd) {
     float id = -1.0;
     for (int i = 0; i < 60; i++) {
         if (abs(h) < precis || t > tmax) {
-            continue;
+            break;
         }
         t += h;
         vec2 res = map(ro + t * rd);
