@@ -50,10 +50,14 @@ std::unique_ptr<ShaderProgram> buildWarm(GlContext& gl, const char* source, cons
 
 int main(int argc, char** argv) {
     // Defaults first, so that flags given on the command line override them.
+    // Interleaving the repetitions of all benchmarks in a random order spreads
+    // the load of other processes evenly over baseline and shipped.
     std::vector<char*> args{argv[0]};
     std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
     std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
     args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
     args.push_back(aggregatesOnly.data());
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
