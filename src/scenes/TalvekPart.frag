@@ -106,11 +106,11 @@ void main() {
     vec3 spec = vec3(0.0, 0.0, 0.0);
     float ref = 0.0;
 
-    // The 80 iterations of each ray, regrouped: llvmpipe runs a branch's body
-    // whenever the SIMD group reaches it, taken or not, but leaves a loop once
-    // every ray has. So the plain iterations run in an inner loop that each ray
-    // leaves at its next crossing, and the costly crossing, with its normal,
-    // runs once for all the rays waiting at one, not in every iteration.
+    // The 80 iterations of each ray, regrouped for SIMD rasterisers: in one
+    // loop a group of rays pays for the costly crossing, with its normal, in
+    // nearly every iteration, as some ray of the group crosses in most of them.
+    // Here each ray leaves the inner loop of plain iterations at its next
+    // crossing, and the crossing runs once for all the rays waiting at one.
     int steps = 0;
     bool marching = true;
     for (int round = 0; round < 81; round++) {
@@ -142,6 +142,7 @@ void main() {
         if (leaving) {
             ref = 0.0;
             vec3 n = normal(p);
+            // Refract only well below the critical angle of 1/0.87.
             if (dot(dir, n) < -0.5) {
                 dir = normalize(refract(dir, n, 1.0 / 0.87));
             }
