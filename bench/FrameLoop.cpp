@@ -38,6 +38,20 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Runs `draw` then a buffer swap until `ms` of wall time have passed.
+template <typename Draw>
+LoopRate loopFor(std::uint32_t ms, Draw draw) {
+    const double limit = ms / 1000.0;
+    LoopRate rate;
+    const Clock::time_point start = Clock::now();
+    while (window::isOpen() && (rate.seconds = secondsSince(start)) < limit) {
+        draw();
+        window::swapBuffers();
+        ++rate.frames;
+    }
+    return rate;
+}
+
 }  // namespace
 
 LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
@@ -57,12 +71,8 @@ LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
     rates.demo = {part.frames, secondsSince(start)};
 
     // The same window: the window system does not reopen a display in one process.
-    const double limit = ms / 1000.0;
-    start = Clock::now();
-    while (window::isOpen() && (rates.bareSwap.seconds = secondsSince(start)) < limit) {
-        window::swapBuffers();
-        ++rates.bareSwap.frames;
-    }
+    rates.bareSwap = loopFor(ms, [] {});
+    rates.passAndSwap = loopFor(ms, [&part, ms] { part.render(ms); });
     demo.clear();
     return rates;
 }

@@ -12,9 +12,11 @@ struct LoopRate {
 struct LoopRates {
     LoopRate demo;
     LoopRate bareSwap;
+    LoopRate passAndSwap;
 };
 
 // Plays `ms` of the music through Demo::run with one row of a constant-colour
-// scene, then swaps the buffers of the same window in a bare loop for as long.
+// scene, then, in the same window and for as long each, swaps the buffers in a
+// bare loop, and draws the scene's pass and swaps without the demo around it.
 // Both rates are empty when the demo cannot start; it has said why on stderr.
 LoopRates measureLoops(const char* musicPath, std::uint32_t ms);

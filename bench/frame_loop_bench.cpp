@@ -1,5 +1,6 @@
 // Frames per second of the demo's frame loop with a trivial scene against a
-// bare loop of buffer swaps in the same 1280x720 window on the display.
+// bare loop of buffer swaps in the same 1280x720 window on the display, and
+// against the same pass and swap without the demo's loop around them.
 // Usage: frame_loop_bench [MUSIC.mp3 [SECONDS]]; the music must last at least that long.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
                 demo.frames, demo.seconds);
     std::printf("bare swap loop:            %7.1f fps (%ld frames in %.2f s)\n", bare.fps(),
                 bare.frames, bare.seconds);
+    const LoopRate& pass = rates.passAndSwap;
+    std::printf("constant pass + swap:      %7.1f fps (%ld frames in %.2f s)\n", pass.fps(),
+                pass.frames, pass.seconds);
     std::printf("demo loop / bare swap:     %7.2f\n", demo.fps() / bare.fps());
+    std::printf("demo loop / pass + swap:   %7.2f\n", demo.fps() / pass.fps());
     return 0;
 }
