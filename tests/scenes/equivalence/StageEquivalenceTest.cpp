@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -48,9 +49,13 @@ std::vector<Case> cases() {
     return all;
 }
 
+// "tunnel_76_5s": test names allow no point.
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.scene) + "_" +
-           std::to_string(static_cast<int>(info.param.seconds * 10.0f)) + "ds";
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", info.param.seconds);
+    std::string name = std::string(info.param.scene) + "_" + seconds + "s";
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
 }
 
 class StageEquivalence : public testing::TestWithParam<Case> {
