@@ -42,7 +42,7 @@ class DisplayFailureTest(DemoTestCase):
         make_music(self.directory, 1)
         number = 150 + os.getpid() % 100
         server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x720x24",
-                                   "-nolisten", "tcp", "-extension", "GLX"],
+                                   "-nolisten", "tcp", "-noreset", "-extension", "GLX"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(server.wait)
         self.addCleanup(server.terminate)
