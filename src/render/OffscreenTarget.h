@@ -24,7 +24,7 @@ public:
 private:
     int width_;
     int height_;
-    std::uint32_t framebuffer = 0;
-    std::uint32_t colour = 0;
-    std::uint32_t depth = 0;
+    std::uint32_t framebuffer_ = 0;
+    std::uint32_t colour_ = 0;
+    std::uint32_t depth_ = 0;
 };

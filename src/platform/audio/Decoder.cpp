@@ -9,7 +9,7 @@ namespace audio {
 
 namespace {
 
-constexpr int kEncoding = MPG123_ENC_SIGNED_16;
+constexpr int outputEncoding = MPG123_ENC_SIGNED_16;
 
 // Quiet, gapless, and 16-bit output at whatever rate and channel count the
 // file has, so positions count the file's own frames.
@@ -27,7 +27,8 @@ bool configure(mpg123_handle* handle) {
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding) != MPG123_OK) {
+        if (mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, outputEncoding) !=
+            MPG123_OK) {
             return false;
         }
     }
@@ -38,7 +39,7 @@ bool configure(mpg123_handle* handle) {
 // further on (garbage read as a frame) is then converted, not switched to.
 bool pinFormat(mpg123_handle* handle, long rate, int channels) {
     return mpg123_format_none(handle) == MPG123_OK &&
-           mpg123_format(handle, rate, channels, kEncoding) == MPG123_OK;
+           mpg123_format(handle, rate, channels, outputEncoding) == MPG123_OK;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace audio {
 namespace {
 
 // About 23 ms at 44.1 kHz: short enough that a pause or a seek is heard at once.
-constexpr Uint16 kBufferFrames = 1024;
+constexpr Uint16 bufferFrames = 1024;
 
 void SDLCALL pull(void* user, Uint8* stream, int bytes) {
     static_cast<Channel*>(user)->render(reinterpret_cast<std::int16_t*>(stream),
@@ -27,7 +27,7 @@ OutputDevice::OutputDevice(int rate, int channels, Channel& channel)
     wanted.freq = rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(channels);
-    wanted.samples = kBufferFrames;
+    wanted.samples = bufferFrames;
     wanted.callback = pull;
     wanted.userdata = &channel;
     SDL_AudioSpec obtained{};

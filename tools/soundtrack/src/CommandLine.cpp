@@ -7,7 +7,7 @@
 namespace soundtrack {
 namespace {
 
-constexpr const char* kUsage = "usage: vurntalvek-soundtrack [--seconds N] OUT.mp3";
+constexpr const char* usage = "usage: vurntalvek-soundtrack [--seconds N] OUT.mp3";
 
 // Plain decimals only ("2", "0.5", "12.25"): no signs, exponents or hex.
 std::optional<double> parseSeconds(const std::string& text) {
@@ -26,7 +26,7 @@ std::optional<double> parseSeconds(const std::string& text) {
         return std::nullopt;
     }
     const double value = std::strtod(text.c_str(), nullptr);
-    if (!(value > 0.0) || value > kMaxSeconds) {
+    if (!(value > 0.0) || value > maxSeconds) {
         return std::nullopt;
     }
     return value;
@@ -41,21 +41,21 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         const std::string arg = argv[i];
         if (arg == "--seconds") {
             if (i + 1 >= argc) {
-                error = "--seconds needs a number of seconds; " + std::string(kUsage);
+                error = "--seconds needs a number of seconds; " + std::string(usage);
                 return std::nullopt;
             }
             const std::string value = argv[++i];
             options.seconds = parseSeconds(value);
             if (!options.seconds) {
                 error = "--seconds " + value + " is not a decimal number above 0 and up to " +
-                        std::to_string(static_cast<int>(kMaxSeconds)) + "; " + kUsage;
+                        std::to_string(static_cast<int>(maxSeconds)) + "; " + usage;
                 return std::nullopt;
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg + "; " + kUsage;
+            error = "unknown option " + arg + "; " + usage;
             return std::nullopt;
         } else if (haveOutput) {
-            error = "more than one output file given; " + std::string(kUsage);
+            error = "more than one output file given; " + std::string(usage);
             return std::nullopt;
         } else {
             options.output = arg;
@@ -63,7 +63,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, std::
         }
     }
     if (!haveOutput || options.output.empty()) {
-        error = "no output file given; " + std::string(kUsage);
+        error = "no output file given; " + std::string(usage);
         return std::nullopt;
     }
     return options;

@@ -11,7 +11,7 @@ struct Options {
 };
 
 // Longest short file the tool makes; longer requests are almost certainly typos.
-constexpr double kMaxSeconds = 3600.0;
+constexpr double maxSeconds = 3600.0;
 
 // Parses `vurntalvek-soundtrack [--seconds N] OUT.mp3`. Returns nothing and sets `error`
 // to a one-line message on bad arguments.

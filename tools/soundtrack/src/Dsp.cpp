@@ -54,8 +54,8 @@ float Noise::next() {
 }
 
 void Filter::tune(float cutoffHz, float damping) {
-    const float limited = std::clamp(cutoffHz, 20.0f, 0.45f * kSampleRate);
-    const float g = static_cast<float>(std::tan(kPi * limited / kSampleRate));
+    const float limited = std::clamp(cutoffHz, 20.0f, 0.45f * sampleRate);
+    const float g = static_cast<float>(std::tan(pi * limited / sampleRate));
     k_ = damping;
     a1_ = 1.0f / (1.0f + g * (g + k_));
     a2_ = g * a1_;

@@ -5,8 +5,8 @@
 // Building blocks shared by every instrument: oscillators, noise, a filter, envelopes.
 namespace soundtrack {
 
-constexpr int kSampleRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int sampleRate = 44100;
+constexpr double pi = 3.14159265358979323846;
 
 float midiToHz(float note);
 

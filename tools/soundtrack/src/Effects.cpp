@@ -51,7 +51,7 @@ void reverbChannel(std::vector<float>& samples, const std::array<int, 4>& combLe
     for (int length : combLengths) {
         // Feedback chosen so each comb falls by 60 dB in `decayTime` seconds.
         const auto feedback = static_cast<float>(
-            std::pow(10.0, -3.0 * length / (decayTime * static_cast<double>(kSampleRate))));
+            std::pow(10.0, -3.0 * length / (decayTime * static_cast<double>(sampleRate))));
         combs.emplace_back(length, feedback);
     }
     Allpass a(allpassLengths[0]);
@@ -68,7 +68,7 @@ void reverbChannel(std::vector<float>& samples, const std::array<int, 4>& combLe
 }  // namespace
 
 void pingPongDelay(StereoBuffer& buffer, double seconds, float feedback) {
-    const auto length = static_cast<std::size_t>(seconds * kSampleRate);
+    const auto length = static_cast<std::size_t>(seconds * sampleRate);
     std::vector<float> lineL(length, 0.0f);
     std::vector<float> lineR(length, 0.0f);
     float toneL = 0.0f;

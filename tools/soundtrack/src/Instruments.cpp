@@ -10,7 +10,7 @@ namespace soundtrack {
 namespace {
 
 // Filter sweeps are slow next to this many samples, so cutoffs are retuned only this often.
-constexpr int kRetune = 16;
+constexpr int retune = 16;
 
 struct Frame {
     float left;
@@ -20,14 +20,14 @@ struct Frame {
 // Runs `voice(t)` for `seconds` from the note's start and adds it, panned, into `out`.
 template <typename Voice>
 Span play(const Note& note, double seconds, StereoBuffer& out, Voice voice) {
-    const auto first = static_cast<std::int64_t>(std::llround(note.start * kSampleRate));
-    const auto count = static_cast<std::int64_t>(std::ceil(seconds * kSampleRate));
+    const auto first = static_cast<std::int64_t>(std::llround(note.start * sampleRate));
+    const auto count = static_cast<std::int64_t>(std::ceil(seconds * sampleRate));
     const auto total = static_cast<std::int64_t>(out.frames());
     const float pan = std::clamp(note.pan, -1.0f, 1.0f);
     const float gainL = note.velocity * std::sqrt(0.5f * (1.0f - pan));
     const float gainR = note.velocity * std::sqrt(0.5f * (1.0f + pan));
     for (std::int64_t i = 0; i < count && first + i < total; ++i) {
-        const Frame f = voice(static_cast<double>(i) / kSampleRate);
+        const Frame f = voice(static_cast<double>(i) / sampleRate);
         if (first + i >= 0) {
             out.left[first + i] += f.left * gainL;
             out.right[first + i] += f.right * gainR;
@@ -40,7 +40,7 @@ Span play(const Note& note, double seconds, StereoBuffer& out, Voice voice) {
 
 // Each note gets its own noise sequence, fixed by where it starts.
 std::uint32_t seedFor(const Note& note, std::uint32_t salt) {
-    const auto at = static_cast<std::uint32_t>(std::llround(note.start * kSampleRate));
+    const auto at = static_cast<std::uint32_t>(std::llround(note.start * sampleRate));
     return (at * 2654435761u) ^ (salt * 40503u) ^ static_cast<std::uint32_t>(note.pitch * 977.0f);
 }
 
@@ -48,8 +48,8 @@ Span kick(const Note& note, StereoBuffer& out) {
     double phase = 0.0;
     return play(note, 0.5, out, [&](double t) {
         const double hz = 48.0 + 120.0 * std::exp(-t / 0.025) + 60.0 * std::exp(-t / 0.004);
-        phase = advance(phase, hz / kSampleRate);
-        const float body = std::tanh(1.6f * std::sin(static_cast<float>(2.0 * kPi * phase)));
+        phase = advance(phase, hz / sampleRate);
+        const float body = std::tanh(1.6f * std::sin(static_cast<float>(2.0 * pi * phase)));
         const float s = body * decay(t, 0.22) * std::min(1.0f, static_cast<float>(t / 0.001));
         return Frame{s, s};
     });
@@ -61,8 +61,8 @@ Span snare(const Note& note, StereoBuffer& out) {
     bright.tune(2400.0f, 1.2f);
     double phase = 0.0;
     return play(note, 0.35, out, [&](double t) {
-        phase = advance(phase, (180.0 + 40.0 * std::exp(-t / 0.02)) / kSampleRate);
-        const float tone = std::sin(static_cast<float>(2.0 * kPi * phase)) * decay(t, 0.05);
+        phase = advance(phase, (180.0 + 40.0 * std::exp(-t / 0.02)) / sampleRate);
+        const float tone = std::sin(static_cast<float>(2.0 * pi * phase)) * decay(t, 0.05);
         const Filter::Out n = bright.process(noise.next());
         const float s = 0.55f * tone + 0.9f * (n.band + 0.6f * n.high) * decay(t, 0.11);
         return Frame{s, s};
@@ -101,7 +101,7 @@ Span riser(const Note& note, StereoBuffer& out) {
     Filter bandR;
     int n = 0;
     return play(note, note.length, out, [&](double t) {
-        if (n++ % kRetune == 0) {
+        if (n++ % retune == 0) {
             const auto hz = static_cast<float>(300.0 * std::pow(30.0, t / note.length));
             bandL.tune(hz, 0.5f);
             bandR.tune(hz * 1.05f, 0.5f);
@@ -115,19 +115,19 @@ Span riser(const Note& note, StereoBuffer& out) {
 
 Span bass(const Note& note, StereoBuffer& out) {
     const Adsr env{0.003f, 0.2f, 0.8f, 0.04f};
-    const double inc = midiToHz(note.pitch) / kSampleRate;
+    const double inc = midiToHz(note.pitch) / sampleRate;
     double phase = 0.0;
     double sub = 0.0;
     Filter tone;
     int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
-        if (n++ % kRetune == 0) {
+        if (n++ % retune == 0) {
             tone.tune(static_cast<float>(150.0 + 1500.0 * std::exp(-t / 0.09)), 0.7f);
         }
         phase = advance(phase, inc);
         sub = advance(sub, inc * 0.5);
-        const float s = tone.process(saw(phase, inc)).low +
-                        0.6f * std::sin(static_cast<float>(2.0 * kPi * sub));
+        const float s =
+            tone.process(saw(phase, inc)).low + 0.6f * std::sin(static_cast<float>(2.0 * pi * sub));
         const float level = s * env.level(t, note.length);
         return Frame{level, level};
     });
@@ -143,14 +143,14 @@ Span pad(const Note& note, StereoBuffer& out) {
     Filter fr;
     int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
-        if (n++ % kRetune == 0) {
-            const auto cutoff = static_cast<float>(1100.0 + 500.0 * std::sin(2.0 * kPi * 0.23 * t));
+        if (n++ % retune == 0) {
+            const auto cutoff = static_cast<float>(1100.0 + 500.0 * std::sin(2.0 * pi * 0.23 * t));
             fl.tune(cutoff, 1.1f);
             fr.tune(cutoff * 1.1f, 1.1f);
         }
         float v[3];
         for (int i = 0; i < 3; ++i) {
-            const double inc = hz * detune[i] / kSampleRate;
+            const double inc = hz * detune[i] / sampleRate;
             phase[i] = advance(phase[i], inc);
             v[i] = saw(phase[i], inc);
         }
@@ -170,12 +170,12 @@ Span lead(const Note& note, StereoBuffer& out) {
     int n = 0;
     return play(note, note.length + env.release, out, [&](double t) {
         const double depth = std::min(1.0, std::max(0.0, (t - 0.18) / 0.3)) * 0.006;
-        const double wobble = 1.0 + depth * std::sin(2.0 * kPi * 5.5 * t);
-        const double ia = hz * 1.003 * wobble / kSampleRate;
-        const double ib = hz * 0.997 * wobble / kSampleRate;
+        const double wobble = 1.0 + depth * std::sin(2.0 * pi * 5.5 * t);
+        const double ia = hz * 1.003 * wobble / sampleRate;
+        const double ib = hz * 0.997 * wobble / sampleRate;
         pa = advance(pa, ia);
         pb = advance(pb, ib);
-        if (n++ % kRetune == 0) {
+        if (n++ % retune == 0) {
             const auto cutoff = static_cast<float>(1800.0 + 3200.0 * std::exp(-t / 0.16));
             fa.tune(cutoff, 0.9f);
             fb.tune(cutoff, 0.9f);
@@ -193,11 +193,11 @@ Span bell(const Note& note, StereoBuffer& out) {
     double carrier = 0.0;
     double mod = 0.0;
     return play(note, 1.4, out, [&](double t) {
-        mod = advance(mod, hz * 3.5 / kSampleRate);
-        carrier = advance(carrier, hz / kSampleRate);
+        mod = advance(mod, hz * 3.5 / sampleRate);
+        carrier = advance(carrier, hz / sampleRate);
         const double index = 2.2 * std::exp(-t / 0.25);
         const auto s =
-            static_cast<float>(std::sin(2.0 * kPi * carrier + index * std::sin(2.0 * kPi * mod)));
+            static_cast<float>(std::sin(2.0 * pi * carrier + index * std::sin(2.0 * pi * mod)));
         const float level = s * decay(t, 0.45) * std::min(1.0f, static_cast<float>(t / 0.002));
         return Frame{level, level};
     });

@@ -53,10 +53,10 @@ std::vector<float> pump(const Score& score, std::size_t frames, float depth) {
         if (n.instrument != Instrument::Kick) {
             continue;
         }
-        const auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
-        const std::size_t span = kSampleRate / 4;
+        const auto first = static_cast<std::size_t>(std::llround(n.start * sampleRate));
+        const std::size_t span = sampleRate / 4;
         for (std::size_t i = 0; i < span && first + i < frames; ++i) {
-            const double t = static_cast<double>(i) / kSampleRate;
+            const double t = static_cast<double>(i) / sampleRate;
             const float dip =
                 depth * decay(t, 0.08) * std::min(1.0f, static_cast<float>(t / 0.004));
             gain[first + i] = std::min(gain[first + i], 1.0f - dip);
@@ -91,7 +91,7 @@ void addInto(StereoBuffer& to, const StereoBuffer& from, float gain, Span span) 
 }  // namespace
 
 StereoBuffer mix(const Score& score) {
-    const auto frames = static_cast<std::size_t>(std::llround(score.length * kSampleRate));
+    const auto frames = static_cast<std::size_t>(std::llround(score.length * sampleRate));
     std::vector<StereoBuffer> buses(BusCount, StereoBuffer(frames));
     StereoBuffer echo(frames);
     StereoBuffer room(frames);
@@ -120,7 +120,7 @@ StereoBuffer mix(const Score& score) {
     const std::vector<float> lowPump = pump(score, frames, 0.8f);
     StereoBuffer out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        const float g = masterGain(score, static_cast<double>(i) / kSampleRate);
+        const float g = masterGain(score, static_cast<double>(i) / sampleRate);
         const float padL = buses[Pads].left[i] * padPump[i];
         const float padR = buses[Pads].right[i] * padPump[i];
         const float lowL = buses[Low].left[i] * lowPump[i];
@@ -135,7 +135,7 @@ StereoBuffer mix(const Score& score) {
         peak = std::max({peak, std::fabs(out.left[i]), std::fabs(out.right[i])});
     }
     if (peak > 0.0f) {
-        const float gain = kMixPeak / peak;
+        const float gain = mixPeak / peak;
         for (std::size_t i = 0; i < frames; ++i) {
             out.left[i] *= gain;
             out.right[i] *= gain;

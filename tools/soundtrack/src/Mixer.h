@@ -6,7 +6,7 @@
 namespace soundtrack {
 
 // Peak level of a finished mix: leaves headroom for the overshoot MP3 encoding adds.
-constexpr float kMixPeak = 0.85f;
+constexpr float mixPeak = 0.85f;
 
 // Renders every note of `score` into buses, adds echo and room, pumps the sustained
 // parts against the kick, applies the master fades and levels the result.

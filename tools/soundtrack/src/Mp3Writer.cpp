@@ -24,7 +24,7 @@ struct FileClose {
 };
 using File = std::unique_ptr<std::FILE, FileClose>;
 
-constexpr int kChunkFrames = 8192;
+constexpr int chunkFrames = 8192;
 
 Encoder openEncoder(std::string& error) {
     Encoder gf(lame_init());
@@ -32,8 +32,8 @@ Encoder openEncoder(std::string& error) {
         error = "cannot start the MP3 encoder (out of memory?)";
         return nullptr;
     }
-    lame_set_in_samplerate(gf.get(), kSampleRate);
-    lame_set_out_samplerate(gf.get(), kSampleRate);
+    lame_set_in_samplerate(gf.get(), sampleRate);
+    lame_set_out_samplerate(gf.get(), sampleRate);
     lame_set_num_channels(gf.get(), 2);
     lame_set_mode(gf.get(), JOINT_STEREO);
     lame_set_brate(gf.get(), 192);
@@ -51,10 +51,10 @@ Encoder openEncoder(std::string& error) {
 bool encode(lame_global_flags* gf, const StereoBuffer& audio, std::vector<unsigned char>& mp3,
             std::string& error) {
     // Worst case output per call, as the encoder documents it: 1.25 * samples + 7200.
-    std::vector<unsigned char> chunk(kChunkFrames * 5 / 4 + 7200);
-    for (std::size_t at = 0; at < audio.frames(); at += kChunkFrames) {
+    std::vector<unsigned char> chunk(chunkFrames * 5 / 4 + 7200);
+    for (std::size_t at = 0; at < audio.frames(); at += chunkFrames) {
         const int frames =
-            static_cast<int>(std::min<std::size_t>(kChunkFrames, audio.frames() - at));
+            static_cast<int>(std::min<std::size_t>(chunkFrames, audio.frames() - at));
         const int bytes =
             lame_encode_buffer_ieee_float(gf, audio.left.data() + at, audio.right.data() + at,
                                           frames, chunk.data(), static_cast<int>(chunk.size()));

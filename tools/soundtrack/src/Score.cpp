@@ -8,13 +8,13 @@ namespace soundtrack {
 namespace {
 
 // Where the picture cuts between its two scenes; the music turns on the same instants.
-constexpr double kCuts[] = {0.0, 25.5, 47.6, 53.0, 64.2};
-constexpr double kPieceEnd = 78.0;
-constexpr double kFadeStart = 76.0;
-constexpr double kFadeEnd = 77.0;
+constexpr double cuts[] = {0.0, 25.5, 47.6, 53.0, 64.2};
+constexpr double pieceEnd = 78.0;
+constexpr double fadeStart = 76.0;
+constexpr double fadeEnd = 77.0;
 // The loop used for short files: the full groove at the tempo of the first lattice section.
-constexpr double kLoopSeconds = 47.6 - 25.5;
-constexpr int kLoopBars = 12;
+constexpr double loopSeconds = 47.6 - 25.5;
+constexpr int loopBars = 12;
 
 struct Chord {
     float root;  // bass note
@@ -22,9 +22,9 @@ struct Chord {
 };
 
 // Tunnel: Am F G Em.  Lattice: F G Em Am.  Voiced close so the pad moves little.
-constexpr std::array<Chord, 4> kTunnel = {
+constexpr std::array<Chord, 4> tunnel = {
     {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}}, {40, {55, 59, 64}}}};
-constexpr std::array<Chord, 4> kLattice = {
+constexpr std::array<Chord, 4> lattice = {
     {{41, {57, 60, 65}}, {43, {59, 62, 67}}, {40, {59, 64, 67}}, {45, {60, 64, 69}}}};
 
 struct Phrase {
@@ -35,20 +35,20 @@ struct Phrase {
 using Bar = std::vector<Phrase>;
 
 // One bar of melody per chord of each progression.
-const std::array<Bar, 4> kTunnelTune = {{
+const std::array<Bar, 4> tunnelTune = {{
     {{0, 6, 76}, {6, 2, 74}, {8, 8, 72}},
     {{0, 6, 69}, {6, 2, 72}, {8, 8, 76}},
     {{0, 6, 74}, {6, 2, 71}, {8, 6, 67}, {14, 2, 69}},
     {{0, 12, 71}, {12, 4, 67}},
 }};
-const std::array<Bar, 4> kLatticeTune = {{
+const std::array<Bar, 4> latticeTune = {{
     {{0, 3, 72}, {3, 1, 69}, {4, 2, 72}, {6, 2, 74}, {8, 4, 76}, {12, 2, 74}, {14, 2, 72}},
     {{0, 6, 74}, {6, 2, 71}, {8, 4, 67}, {12, 2, 71}, {14, 2, 74}},
     {{0, 3, 76}, {3, 3, 79}, {6, 2, 76}, {8, 4, 74}, {12, 4, 71}},
     {{0, 6, 72}, {6, 2, 71}, {8, 8, 69}},
 }};
 // Answer to the last bar of the lattice tune: climbs instead of settling.
-const Bar kLatticeLift = {{0, 3, 72}, {3, 3, 74}, {6, 2, 76}, {8, 8, 81}};
+const Bar latticeLift = {{0, 3, 72}, {3, 3, 74}, {6, 2, 76}, {8, 8, 81}};
 
 // Places notes on a grid of sixteenths inside one section; each section keeps a whole
 // number of bars, so its tempo is stretched slightly to land the last bar on the cut.
@@ -157,7 +157,7 @@ void riserInto(Grid& g, int bar) {
 // Opens from dark: pad and a low drone, then drums, bass and finally the tune.
 void tunnelIntro(Grid& g) {
     for (int bar = 0; bar < g.bars(); ++bar) {
-        const Chord& c = kTunnel[bar % 4];
+        const Chord& c = tunnel[bar % 4];
         const bool last = bar == g.bars() - 1;
         chord(g, bar, c, 0.22f);
         if (bar < 4) {
@@ -171,7 +171,7 @@ void tunnelIntro(Grid& g) {
             offbeatHats(g, bar);
         }
         if (bar >= 8) {
-            melody(g, bar, kTunnelTune[bar % 4], 0.0f, 0.18f);
+            melody(g, bar, tunnelTune[bar % 4], 0.0f, 0.18f);
             if (last) {
                 snareRoll(g, bar, 8);
             } else {
@@ -188,7 +188,7 @@ void tunnelIntro(Grid& g) {
 void latticeGroove(Grid& g, bool intoBreak) {
     g.hit(Instrument::Crash, 0, 0, 0.3f);
     for (int bar = 0; bar < g.bars(); ++bar) {
-        const Chord& c = kLattice[bar % 4];
+        const Chord& c = lattice[bar % 4];
         const bool last = bar == g.bars() - 1;
         chord(g, bar, c, 0.2f);
         fourOnTheFloor(g, bar, last && intoBreak ? 3 : 4);
@@ -196,7 +196,7 @@ void latticeGroove(Grid& g, bool intoBreak) {
         busyHats(g, bar);
         arpeggio(g, bar, c, 2, 0.1f);
         const bool lift = bar % 8 == 7 || (last && !intoBreak);
-        melody(g, bar, lift ? kLatticeLift : kLatticeTune[bar % 4], 0.0f, 0.2f);
+        melody(g, bar, lift ? latticeLift : latticeTune[bar % 4], 0.0f, 0.2f);
         if (last) {
             snareRoll(g, bar, 8);
             riserInto(g, bar);
@@ -211,11 +211,11 @@ void tunnelBreak(Grid& g) {
     g.hit(Instrument::Crash, 0, 0, 0.3f);
     g.hit(Instrument::Kick, 0, 0, 1.0f);
     for (int bar = 0; bar < g.bars(); ++bar) {
-        const Chord& c = kTunnel[bar % 4];
+        const Chord& c = tunnel[bar % 4];
         chord(g, bar, c, 0.25f);
         heldBass(g, bar, c);
         arpeggio(g, bar, c, 4, 0.12f);
-        melody(g, bar, kTunnelTune[bar % 4], 12.0f, 0.14f);
+        melody(g, bar, tunnelTune[bar % 4], 12.0f, 0.14f);
     }
     const int last = g.bars() - 1;
     riserInto(g, last);
@@ -227,19 +227,19 @@ void tunnelOutro(Grid& g) {
     g.hit(Instrument::Crash, 0, 0, 0.3f);
     const int last = g.bars() - 1;
     for (int bar = 0; bar < last; ++bar) {
-        const Chord& c = kTunnel[bar % 4];
+        const Chord& c = tunnel[bar % 4];
         chord(g, bar, c, 0.22f);
         fourOnTheFloor(g, bar);
         backbeat(g, bar);
         rollingBass(g, bar, c);
         busyHats(g, bar);
         arpeggio(g, bar, c, 2, 0.09f);
-        melody(g, bar, kTunnelTune[bar % 4], 12.0f, 0.14f);
+        melody(g, bar, tunnelTune[bar % 4], 12.0f, 0.14f);
     }
     g.hit(Instrument::Crash, last, 0, 0.3f);
     g.hit(Instrument::Kick, last, 0, 1.0f);
-    chord(g, last, kTunnel[0], 0.25f);
-    heldBass(g, last, kTunnel[0]);
+    chord(g, last, tunnel[0], 0.25f);
+    heldBass(g, last, tunnel[0]);
     g.tone(Instrument::Lead, last, 0, 16, 69, 0.16f);
 }
 
@@ -247,19 +247,19 @@ void tunnelOutro(Grid& g) {
 
 Score composePiece() {
     Score score;
-    score.length = kPieceEnd;
+    score.length = pieceEnd;
     score.fadeInEnd = 2.0;
-    score.fadeStart = kFadeStart;
-    score.fadeEnd = kFadeEnd;
-    Grid intro(score, kCuts[0], kCuts[1], 14);
+    score.fadeStart = fadeStart;
+    score.fadeEnd = fadeEnd;
+    Grid intro(score, cuts[0], cuts[1], 14);
     tunnelIntro(intro);
-    Grid first(score, kCuts[1], kCuts[2], 12);
+    Grid first(score, cuts[1], cuts[2], 12);
     latticeGroove(first, true);
-    Grid breath(score, kCuts[2], kCuts[3], 3);
+    Grid breath(score, cuts[2], cuts[3], 3);
     tunnelBreak(breath);
-    Grid second(score, kCuts[3], kCuts[4], 6);
+    Grid second(score, cuts[3], cuts[4], 6);
     latticeGroove(second, false);
-    Grid outro(score, kCuts[4], kFadeEnd, 7);
+    Grid outro(score, cuts[4], fadeEnd, 7);
     tunnelOutro(outro);
     return score;
 }
@@ -270,9 +270,9 @@ Score composeLoop(double seconds) {
     // A few milliseconds of fade so the cut at the end does not click.
     score.fadeStart = std::max(0.0, seconds - 0.005);
     score.fadeEnd = seconds;
-    const auto loops = static_cast<int>(std::ceil(seconds / kLoopSeconds));
+    const auto loops = static_cast<int>(std::ceil(seconds / loopSeconds));
     for (int i = 0; i < loops; ++i) {
-        Grid g(score, i * kLoopSeconds, (i + 1) * kLoopSeconds, kLoopBars);
+        Grid g(score, i * loopSeconds, (i + 1) * loopSeconds, loopBars);
         latticeGroove(g, false);
     }
     return score;

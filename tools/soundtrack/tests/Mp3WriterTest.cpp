@@ -13,9 +13,9 @@ namespace {
 soundtrack::StereoBuffer tone(std::size_t frames) {
     soundtrack::StereoBuffer b(frames);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / soundtrack::kSampleRate;
-        b.left[i] = static_cast<float>(0.5 * std::sin(2.0 * soundtrack::kPi * 440.0 * t));
-        b.right[i] = static_cast<float>(0.3 * std::sin(2.0 * soundtrack::kPi * 660.0 * t));
+        const double t = static_cast<double>(i) / soundtrack::sampleRate;
+        b.left[i] = static_cast<float>(0.5 * std::sin(2.0 * soundtrack::pi * 440.0 * t));
+        b.right[i] = static_cast<float>(0.3 * std::sin(2.0 * soundtrack::pi * 660.0 * t));
     }
     return b;
 }

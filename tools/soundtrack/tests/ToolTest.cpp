@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr long kRate = 44100;
-constexpr long kMp3Frame = 1152;
+constexpr long rate = 44100;
+constexpr long mp3Frame = 1152;
 
 class ShortFile : public ::testing::TestWithParam<const char*> {};
 
@@ -29,11 +29,11 @@ TEST_P(ShortFile, DecodesToTheRequestedLengthAndIsAudibleThroughout) {
 
     const Decoded d = decodeMp3(file);
     ASSERT_EQ(d.error, "");
-    EXPECT_EQ(d.rate, kRate);
+    EXPECT_EQ(d.rate, rate);
     EXPECT_EQ(d.channels, 2);
     const double seconds = std::stod(GetParam());
-    const long expected = std::lround(seconds * kRate);
-    EXPECT_NEAR(static_cast<double>(d.frames()), static_cast<double>(expected), kMp3Frame);
+    const long expected = std::lround(seconds * rate);
+    EXPECT_NEAR(static_cast<double>(d.frames()), static_cast<double>(expected), mp3Frame);
 
     const double window = std::min(0.25, seconds / 2);
     EXPECT_GT(d.rms(0.0, window), 0.01) << "silent start";
