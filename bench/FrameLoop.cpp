@@ -22,7 +22,7 @@ const char* const constantStage =
 class ConstantPart : public Part {
 public:
     bool init() override {
-        initialized = buildSceneProgram(program, constantStage, "constant");
+        initialized = buildSceneProgram(program, constantStage, "constant", initError);
         return initialized;
     }
     void render(std::uint32_t ms) override {
@@ -56,7 +56,7 @@ LoopRate loopFor(std::uint32_t ms, Draw draw) {
 
 LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
     Demo demo(musicPath);
-    if (!reportStartup(demo)) {
+    if (!reportStartup(demo, "frame_loop_bench", "check the benchmark's build folder")) {
         return {};
     }
     // Declared after the Demo, so its GL objects go while the context exists.

@@ -37,7 +37,9 @@ void drawFrames(benchmark::State& state, GlContext& gl, ShaderProgram& program, 
 
 std::unique_ptr<ShaderProgram> buildWarm(GlContext& gl, const char* source, const char* name) {
     auto program = std::make_unique<ShaderProgram>();
-    if (!buildSceneProgram(*program, source, name)) {
+    std::string error;
+    if (!buildSceneProgram(*program, source, name, error)) {
+        std::fprintf(stderr, "scene_bench: %s\n", error.c_str());
         return nullptr;
     }
     // The first draw compiles the stage to machine code; keep that out of the timings.

@@ -28,8 +28,8 @@ Demo::Demo(const char* musicPath) : musicPath(musicPath) {
         abandonStartup("cannot load the OpenGL entry points");
         return;
     }
-    renderer = std::make_unique<Renderer>();
-    renderer->resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
+    renderer_ = std::make_unique<Renderer>();
+    renderer_->resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
 
     window::setSizeCallback(onResize);
     window::setKeyCallback(onKey);
@@ -41,11 +41,11 @@ Demo::Demo(const char* musicPath) : musicPath(musicPath) {
     system = audio::createSystem();
     audio::init(system, 1);
     sound = audio::createSound(system, this->musicPath.c_str(), musicError);
-    audio::getLengthMs(sound, &renderer->songLengthMs);
+    audio::getLengthMs(sound, &renderer_->songLengthMs);
 }
 
 Demo::~Demo() {
-    renderer.reset();
+    renderer_.reset();
     audio::release(system);
     window::terminate();
     instance = nullptr;
@@ -71,6 +71,7 @@ bool Demo::run() {
     }
     for (const ScheduleEntry& row : schedule) {
         if (!row.part->initialized && !row.part->init()) {
+            initError = row.part->initError;
             return false;
         }
     }

@@ -61,11 +61,13 @@ public:
     std::string startupError;
     // Why the music could not be loaded, when `sound` is null.
     std::string musicError;
+    // Why a part's init failed, when run returned false.
+    std::string initError;
 
 private:
     void abandonStartup(const char* what);
     void playFrames();
     void endPlayback();
 
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Renderer> renderer_;
 };

@@ -12,17 +12,19 @@ void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t 
     demo.addEntry(&tunnel, 64200, songLengthMs);
 }
 
-bool reportStartup(const Demo& demo) {
+void reportError(const char* program, const std::string& sentence) {
+    std::fprintf(stderr, "%s: %s.\n", program, sentence.c_str());
+}
+
+bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice) {
     if (!demo.startupError.empty()) {
-        std::fprintf(stderr, "vurntalvek: %s; it needs an X display with OpenGL 3.3 or newer.\n",
-                     demo.startupError.c_str());
+        reportError(program,
+                    demo.startupError + "; it needs an X display with OpenGL 3.3 or newer");
         return false;
     }
     if (!demo.sound) {
-        std::fprintf(stderr,
-                     "vurntalvek: cannot play \"%s\": %s; put the music file in the working "
-                     "directory.\n",
-                     demo.musicPath.c_str(), demo.musicError.c_str());
+        reportError(program, "cannot play \"" + demo.musicPath + "\": " + demo.musicError + "; " +
+                                 musicAdvice);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Demo;
 class Part;
@@ -8,6 +9,10 @@ class Part;
 // The five rows of the presentation; the last one ends with the music.
 void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs);
 
-// Checks that the Demo started and has its music; otherwise writes one line
-// to stderr saying what failed and returns false.
-bool reportStartup(const Demo& demo);
+// Writes "<program>: <sentence>." to stderr.
+void reportError(const char* program, const std::string& sentence);
+
+// Checks that the Demo started and has its music; otherwise reports what
+// failed in one line, ending with `musicAdvice` when the music is at fault,
+// and returns false.
+bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice);

@@ -15,8 +15,10 @@
 
 namespace {
 
+constexpr const char* program = "vurntalvek-capture";
+
 int fail(const std::string& error) {
-    std::fprintf(stderr, "vurntalvek-capture: %s.\n", error.c_str());
+    reportError(program, error);
     return 1;
 }
 
@@ -40,7 +42,11 @@ int main(int argc, char** argv) {
 
     capture::setSize(options->width, options->height);
     Demo demo(options->music.c_str());
-    if (!reportStartup(demo)) {
+    const char* musicAdvice = options->music == Demo::musicFile
+                                  ? "put the music file in the working directory or name one "
+                                    "with --music"
+                                  : "name a readable MP3 file with --music";
+    if (!reportStartup(demo, program, musicAdvice)) {
         return 1;
     }
     const std::uint32_t musicMs = Renderer::instance->songLengthMs;
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
     }
     demo.clear();
     if (!played) {
-        return 1;
+        return fail(demo.initError);
     }
     if (!error.empty()) {
         return fail(error);

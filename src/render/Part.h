@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A scene as the driver sees it. Times are demo milliseconds from the start
 // of the presentation. leave and release must be harmless when repeated.
@@ -17,4 +18,6 @@ public:
     virtual void leave() {}
 
     bool initialized = false;
+    // Why init returned false, as a phrase the program can report.
+    std::string initError;
 };

@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "render/VertexStage.h"
@@ -55,7 +54,7 @@ bool ShaderProgram::compile(ShaderStage stage, const char* source) {
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE) {
-        log = readLog(shader, glGetShaderiv, glGetShaderInfoLog);
+        log_ = readLog(shader, glGetShaderiv, glGetShaderInfoLog);
         return false;
     }
     return true;
@@ -74,7 +73,7 @@ bool ShaderProgram::link() {
     GLint status = GL_FALSE;
     glGetProgramiv(programObject, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        log = readLog(programObject, glGetProgramiv, glGetProgramInfoLog);
+        log_ = readLog(programObject, glGetProgramiv, glGetProgramInfoLog);
         return false;
     }
     return true;
@@ -89,7 +88,8 @@ void ShaderProgram::bind() {
     lastBound = this;
 }
 
-bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const char* sceneName) {
+bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const char* sceneName,
+                       std::string& error) {
     const char* failedStep = nullptr;
     if (!program.compile(ShaderStage::vertex, vertexStageSource)) {
         failedStep = "vertex stage does not compile";
@@ -99,9 +99,8 @@ bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const
         failedStep = "program does not link";
     }
     if (failedStep) {
-        std::fprintf(stderr,
-                     "vurntalvek: the %s scene's %s: %s (the demo needs OpenGL 3.3 or newer)\n",
-                     sceneName, failedStep, program.infoLog().c_str());
+        error = std::string("the ") + sceneName + " scene's " + failedStep + ": " +
+                program.infoLog() + " (the demo needs OpenGL 3.3 or newer)";
         return false;
     }
     return true;

@@ -19,7 +19,7 @@ public:
     bool compile(ShaderStage stage, const char* source);
     bool link();
     void bind();
-    const std::string& infoLog() const { return log; }
+    const std::string& infoLog() const { return log_; }
 
     static ShaderProgram* lastBound;
 
@@ -30,9 +30,10 @@ public:
     std::int32_t timeLocation = -1;
 
 private:
-    std::string log;
+    std::string log_;
 };
 
 // Compiles the shared vertex stage and a scene's fragment stage and links them.
-// On failure it writes one line naming the scene and the GL log to stderr.
-bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const char* sceneName);
+// On failure `error` names the scene, the step that failed and the GL log.
+bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const char* sceneName,
+                       std::string& error);

@@ -5,7 +5,7 @@
 extern const char talvekFragmentSource[];
 
 bool TalvekPart::init() {
-    if (!buildSceneProgram(program, talvekFragmentSource, "glass-prism tunnel")) {
+    if (!buildSceneProgram(program, talvekFragmentSource, "glass-prism tunnel", initError)) {
         return false;
     }
     initialized = true;

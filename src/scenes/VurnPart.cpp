@@ -5,7 +5,7 @@
 extern const char vurnFragmentSource[];
 
 bool VurnPart::init() {
-    if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice")) {
+    if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice", initError)) {
         return false;
     }
     initialized = true;

@@ -67,6 +67,7 @@ class CaptureTestCase(unittest.TestCase):
         self.assertEqual(result.stdout, "")
         lines = result.stderr.splitlines()
         self.assertEqual(len(lines), 1, result.stderr)
+        self.assertTrue(lines[0].startswith("vurntalvek-capture: "), lines[0])
         for part in parts:
             self.assertIn(part, lines[0])
 
@@ -197,12 +198,15 @@ class PathErrorTest(CaptureTestCase):
         for music, reason in cases:
             with self.subTest(music=music):
                 result = self.capture(self.path("frames"), music=music)
-                self.assert_one_error_line(result, 1, "cannot play", reason)
+                self.assert_one_error_line(result, 1, "cannot play", reason,
+                                           "name a readable MP3 file with --music")
+                self.assertNotIn("working directory", result.stderr)
                 self.assertFalse(os.path.exists(self.path("frames")))
 
     def test_the_working_directory_music_by_default(self):
         result = run("--to", "0.5", "frames", cwd=self.directory)
-        self.assert_one_error_line(result, 1, '"mavko_boost.mp3"', "no such file")
+        self.assert_one_error_line(result, 1, '"mavko_boost.mp3"', "no such file",
+                                   "working directory", "--music")
 
     def test_video_without_ffmpeg(self):
         empty = self.path("bin")

@@ -55,14 +55,13 @@ TEST_F(DriverTest, ShortMusicEndsInAnEarlierRowAndTheLastRowsPartIsStillLeft) {
     EXPECT_EQ(calls, (Calls{"T.enter(0)", "T.leave", "L.enter(25500)", "T.leave"}));
 }
 
-TEST_F(DriverTest, StartupReportSaysWhatIsMissingInOneLine) {
+TEST_F(DriverTest, StartupReportSaysWhatIsMissingInOneLineInTheProgramsOwnName) {
     fake::audioState().soundLoads = false;
     Demo demo;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(reportStartup(demo));
+    EXPECT_FALSE(reportStartup(demo, "player", "name another file"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "vurntalvek: cannot play \"mavko_boost.mp3\": no such file; put the music file in "
-              "the working directory.\n");
+              "player: cannot play \"mavko_boost.mp3\": no such file; name another file.\n");
 }
 
 }  // namespace

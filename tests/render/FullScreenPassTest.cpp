@@ -42,7 +42,8 @@ protected:
 
     static std::unique_ptr<ShaderProgram> build(const char* fragmentSource) {
         auto program = std::make_unique<ShaderProgram>();
-        EXPECT_TRUE(buildSceneProgram(*program, fragmentSource, "test"));
+        std::string error;
+        EXPECT_TRUE(buildSceneProgram(*program, fragmentSource, "test", error)) << error;
         return program;
     }
 
@@ -181,16 +182,14 @@ struct BrokenStage {
 class BrokenStageTest : public FullScreenPassTest,
                         public ::testing::WithParamInterface<BrokenStage> {};
 
-TEST_P(BrokenStageTest, ReportsOneLineNamingTheSceneAndTheLog) {
+TEST_P(BrokenStageTest, SaysInOneLineWhichSceneAndStepFailedWithTheLog) {
     ShaderProgram program;
-    ::testing::internal::CaptureStderr();
-    const bool built = buildSceneProgram(program, GetParam().fragmentSource, "probe");
-    const std::string output = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(built);
-    EXPECT_EQ(output.rfind("vurntalvek: the probe scene's ", 0), 0u) << output;
-    EXPECT_NE(output.find(GetParam().failure), std::string::npos) << output;
-    EXPECT_NE(output.find("error"), std::string::npos) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+    std::string error;
+    EXPECT_FALSE(buildSceneProgram(program, GetParam().fragmentSource, "probe", error));
+    EXPECT_EQ(error.rfind("the probe scene's ", 0), 0u) << error;
+    EXPECT_NE(error.find(GetParam().failure), std::string::npos) << error;
+    EXPECT_NE(error.find("error"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,7 +74,8 @@ protected:
 
     std::vector<std::uint8_t> render(const char* source, float seconds) {
         ShaderProgram program;
-        EXPECT_TRUE(buildSceneProgram(program, source, GetParam().scene));
+        std::string error;
+        EXPECT_TRUE(buildSceneProgram(program, source, GetParam().scene, error)) << error;
         gl->renderer().drawPass(program, seconds);
         return gl->readPixels();
     }
