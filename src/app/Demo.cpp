@@ -5,6 +5,7 @@
 
 #include "app/InputHandlers.h"
 #include "platform/Audio.h"
+#include "platform/StopSignal.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "render/Part.h"
@@ -92,7 +93,7 @@ void Demo::playFrames() {
     running = true;
 
     while (nowMs < endMs && running) {
-        if (!window::isOpen()) {
+        if (!window::isOpen() || StopSignal::received() != 0) {
             break;
         }
         if (nowMs >= schedule[currentIndex].end) {

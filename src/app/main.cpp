@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "platform/StopSignal.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
@@ -8,9 +9,7 @@ namespace {
 
 constexpr const char* program = "vurntalvek";
 
-}  // namespace
-
-int main() {
+int play() {
     Demo demo;
     if (!reportStartup(demo, program, "put the music file in the working directory")) {
         return 1;
@@ -26,4 +25,20 @@ int main() {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    int status = 0;
+    int signal = 0;
+    {
+        const StopSignal stopSignal;
+        status = play();
+        signal = StopSignal::received();
+    }
+    if (signal != 0) {
+        StopSignal::endAsKilled(signal);
+    }
+    return status;
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "DriverTest.h"
 #include "RecordingPart.h"
 #include "app/Demo.h"
+#include "platform/StopSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -223,6 +225,28 @@ TEST_F(PlaybackTest, EscFinishesTheFrameAndLeavesOnlyTheLastRowsPart) {
     const Calls expected = {"B.enter(20)", "B.render(20)", "audio.stop", "audio.releaseSound",
                             "C.leave",     "A.release",    "B.release",  "C.release"};
     EXPECT_EQ(callsSince("B.enter(20)"), expected);
+}
+
+TEST_F(PlaybackTest, AStopSignalEndsTheLoopBeforeTheNextFrameAndReleasesEverything) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fake::reset();
+        stepClock(10);
+        RecordingPart a("A");
+        RecordingPart b("B");
+        const StopSignal stopSignal;
+        Demo demo;
+        demo.addEntry(&a, 0, 20);
+        demo.addEntry(&b, 20, 90);
+        onSwaps({3}, [signal] { std::raise(signal); });
+        fake::log().clear();
+
+        demo.run();
+        EXPECT_EQ(StopSignal::received(), signal);
+        const Calls expected = {"B.enter(20)", "B.render(20)", "audio.stop", "audio.releaseSound",
+                                "B.leave",     "A.release",    "B.release"};
+        EXPECT_EQ(callsSince("B.enter(20)"), expected);
+    }
 }
 
 TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {

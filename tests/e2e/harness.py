@@ -28,8 +28,8 @@ def xdotool(*args):
 class RunningDemo:
     """The demo started in a working directory, with its window once it shows."""
 
-    def __init__(self, directory, env=None):
-        self.process = subprocess.Popen([DEMO], cwd=directory, env=env,
+    def __init__(self, directory, env=None, preexec_fn=None):
+        self.process = subprocess.Popen([DEMO], cwd=directory, env=env, preexec_fn=preexec_fn,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
         self.window = None
@@ -99,16 +99,16 @@ class DemoTestCase(unittest.TestCase):
         for demo in self.demos:
             demo.kill()
 
-    def start(self, env=None):
-        demo = RunningDemo(self.directory, env)
+    def start(self, env=None, preexec_fn=None):
+        demo = RunningDemo(self.directory, env, preexec_fn)
         self.demos.append(demo)
         return demo
 
-    def start_playing(self, seconds):
+    def start_playing(self, seconds, preexec_fn=None):
         """Starts the demo on music of the given length and waits for its first frame."""
         make_music(self.directory, seconds)
         # SDL's dummy output plays in real time without a sound card and without the warning.
-        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn)
         demo.wait_for_window()
         demo.wait_for_time(lambda now: now > 0)
         return demo

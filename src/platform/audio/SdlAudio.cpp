@@ -5,6 +5,9 @@
 namespace audio {
 
 SdlAudio::SdlAudio(const char* driver) {
+    // SDL's own handlers would turn SIGINT and SIGTERM into quit events that
+    // nothing reads; the program handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (driver != nullptr && *driver != '\0') {
         // Override beats SDL_AUDIODRIVER from the environment; the hint is put
         // back at once so nothing else in the process sees it.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <csignal>
+#include <iterator>
+
+// SIGINT and SIGTERM as a request to stop. While a StopSignal lives, either
+// signal is only noted: the program finishes the step it is in, releases
+// everything as on a normal end, and then calls endAsKilled, so that whoever
+// started it sees that it was stopped by the signal. A signal that was ignored
+// when the program started (nohup, a background job) stays ignored.
+class StopSignal {
+public:
+    StopSignal();
+    // Puts back the handlers there were before.
+    ~StopSignal();
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    // The signal noted since construction, or 0.
+    static int received();
+
+    // Ends the process as killed by `signal`, with its default action.
+    [[noreturn]] static void endAsKilled(int signal);
+
+private:
+    static constexpr int signals_[] = {SIGINT, SIGTERM};
+    struct sigaction previous_[std::size(signals_)];
+};
