@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/InputHandlers.h"
+#include "app/SystemClock.h"
 #include "platform/Audio.h"
 #include "platform/StopSignal.h"
-#include "platform/Timer.h"
 #include "platform/Window.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
@@ -67,6 +67,11 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 }
 
 bool Demo::run() {
+    SystemClock clock;
+    return run(clock);
+}
+
+bool Demo::run(FrameClock& clock) {
     if (schedule.empty()) {
         return true;
     }
@@ -77,14 +82,14 @@ bool Demo::run() {
         }
     }
     endMs = schedule.back().end;
-    playFrames();
+    playFrames(clock);
     endPlayback();
     return true;
 }
 
-void Demo::playFrames() {
-    const double secondsPerTick = 1.0 / static_cast<double>(timer::frequency());
-    std::uint64_t previousTicks = timer::ticks();
+void Demo::playFrames(FrameClock& clock) {
+    const double secondsPerTick = 1.0 / static_cast<double>(clock.frequency());
+    std::uint64_t previousTicks = clock.start();
     if (sound) {
         channel = audio::play(system, sound);
     }
@@ -93,7 +98,7 @@ void Demo::playFrames() {
     running = true;
 
     while (nowMs < endMs && running) {
-        if (!window::isOpen() || StopSignal::received() != 0) {
+        if (!window::isOpen() || StopSignal::received() != 0 || !clock.moreFrames()) {
             break;
         }
         if (nowMs >= schedule[currentIndex].end) {
@@ -101,11 +106,13 @@ void Demo::playFrames() {
             ++currentIndex;
             schedule[currentIndex].part->enter(nowMs);
         }
-        schedule[currentIndex].part->render(nowMs);
+        if (clock.pictureWanted()) {
+            schedule[currentIndex].part->render(nowMs);
+        }
         window::swapBuffers();
 
         // Read in every frame, so the ticks of paused frames are dropped.
-        const std::uint64_t ticks = timer::ticks();
+        const std::uint64_t ticks = clock.frameShown();
         const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
         previousTicks = ticks;
         if (!paused) {

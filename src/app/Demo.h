@@ -7,6 +7,7 @@
 
 #include "app/ScheduleEntry.h"
 
+class FrameClock;
 class Part;
 class Renderer;
 
@@ -31,8 +32,11 @@ public:
     // Inserts the row before the first row whose start is not below its own.
     void addEntry(Part* part, std::uint32_t start, std::uint32_t end);
 
-    // Plays the schedule. Returns false when a part failed to initialise.
+    // Plays the schedule in real time. Returns false when a part failed to
+    // initialise.
     bool run();
+    // Plays the schedule at the times `clock` gives.
+    bool run(FrameClock& clock);
 
     // Removes every row; the parts are neither called nor deleted.
     void clear();
@@ -66,7 +70,7 @@ public:
 
 private:
     void abandonStartup(const char* what);
-    void playFrames();
+    void playFrames(FrameClock& clock);
     void endPlayback();
 
     std::unique_ptr<Renderer> renderer_;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/CaptureSession.h"
+// One frame the driver draws, at a demo time in milliseconds. Frames that are
+// not kept only carry the driver through its rows.
+struct FrameTime {
+    std::uint32_t ms;
+    bool kept;
+};
 
 // The demo times [fromMs, toMs) a capture covers.
 struct CaptureRange {
@@ -27,5 +32,5 @@ std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps);
 // The frames the driver draws for `count` output frames from `fromMs`: those,
 // kept, after unkept ones at 0 ms and at each row end before the first, so the
 // driver enters every row in order as when played from the start.
-std::vector<capture::FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
+std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
                                            std::uint32_t fps, std::vector<std::uint32_t> rowEnds);

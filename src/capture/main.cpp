@@ -3,11 +3,12 @@
 
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "capture/CaptureClock.h"
 #include "capture/FrameSink.h"
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
-#include "platform/capture/CaptureSession.h"
+#include "platform/capture/CaptureWindow.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    capture::setSize(options->width, options->height);
+    capture::setWindowSize(options->width, options->height);
     Demo demo(options->music.c_str());
     const char* musicAdvice = options->music == Demo::musicFile
                                   ? "put the music file in the working directory or name one "
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     {
         ProgressBar progress(stderr, count);
         progress.update(0);
-        capture::setFrames(frameTimes(range->fromMs, count, options->fps, rowEnds),
+        CaptureClock clock(frameTimes(range->fromMs, count, options->fps, rowEnds),
                            [&](std::size_t) {
                                if (!sink->write(target.readPixels(), error)) {
                                    return false;
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
                                progress.update(++done);
                                return true;
                            });
-        played = demo.run();
+        played = demo.run(clock);
     }
     demo.clear();
     if (!played) {

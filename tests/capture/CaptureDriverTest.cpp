@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,37 +6,33 @@
 
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "capture/CaptureClock.h"
 #include "capture/FrameTimes.h"
-#include "platform/capture/CaptureSession.h"
+#include "platform/capture/CaptureWindow.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
 
-// The real driver on the capture platform layers, with parts that note what
-// they are asked to draw instead of drawing.
+// The real driver stepped by the capture's clock on the capture platform
+// layers, with parts that note what they are asked to draw instead of drawing.
 namespace {
 
 struct Call {
     std::string what;
     std::uint32_t ms;
-    bool discarding;
 
-    bool operator==(const Call& other) const {
-        return what == other.what && ms == other.ms && discarding == other.discarding;
-    }
+    bool operator==(const Call& other) const { return what == other.what && ms == other.ms; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Call& call) {
-    return out << call.what << "(" << call.ms << (call.discarding ? ", discarding)" : ")");
+    return out << call.what << "(" << call.ms << ")";
 }
 
 class NotingPart : public Part {
 public:
     NotingPart(std::string name, std::vector<Call>& calls) : name(std::move(name)), calls(calls) {}
 
-    void enter(std::uint32_t ms) override { calls.push_back({name + ".enter", ms, false}); }
-    void render(std::uint32_t ms) override {
-        calls.push_back({name + ".render", ms, glIsEnabled(GL_RASTERIZER_DISCARD) == GL_TRUE});
-    }
+    void enter(std::uint32_t ms) override { calls.push_back({name + ".enter", ms}); }
+    void render(std::uint32_t ms) override { calls.push_back({name + ".render", ms}); }
 
 private:
     std::string name;
@@ -54,7 +49,7 @@ struct CaptureRun {
 // Runs the presentation over [fromMs, toMs) at `fps` at a 40x20 capture size.
 CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) {
     CaptureRun run;
-    capture::setSize(40, 20);
+    capture::setWindowSize(40, 20);
     Demo demo(VURNTALVEK_CAPTURE_MUSIC);
     EXPECT_TRUE(demo.startupError.empty()) << demo.startupError;
     EXPECT_NE(demo.sound, nullptr) << demo.musicError;
@@ -70,12 +65,12 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) 
     for (const ScheduleEntry& row : demo.schedule) {
         rowEnds.push_back(row.end);
     }
-    capture::setFrames(frameTimes(fromMs, frameCount({fromMs, toMs}, fps), fps, rowEnds),
+    CaptureClock clock(frameTimes(fromMs, frameCount({fromMs, toMs}, fps), fps, rowEnds),
                        [&](std::size_t index) {
                            run.keptIndices.push_back(index);
                            return true;
                        });
-    EXPECT_TRUE(demo.run());
+    EXPECT_TRUE(demo.run(clock));
     demo.clear();
     return run;
 }
@@ -101,7 +96,7 @@ TEST(CaptureDriverTest, EveryFrameOfTheWholeMusicAtItsExactMillisecond) {
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         const std::uint32_t ms = frameMs(0, k, 60);
         const char* part = ms < 25500 || (ms >= 47600 && ms < 53000) ? "tunnel" : "lattice";
-        ASSERT_EQ(drawn[k], (Call{std::string(part) + ".render", ms, false})) << "frame " << k;
+        ASSERT_EQ(drawn[k], (Call{std::string(part) + ".render", ms})) << "frame " << k;
         ASSERT_EQ(run.keptIndices[k], k);
     }
 }
@@ -109,11 +104,8 @@ TEST(CaptureDriverTest, EveryFrameOfTheWholeMusicAtItsExactMillisecond) {
 TEST(CaptureDriverTest, LateStartEntersEveryRowInOrderWithoutDrawing) {
     const CaptureRun run = capture(55000, 55500, 4);
     const std::vector<Call> expected = {
-        {"tunnel.enter", 0, false},       {"tunnel.render", 0, true},
-        {"lattice.enter", 25500, false},  {"lattice.render", 25500, true},
-        {"tunnel.enter", 47600, false},   {"tunnel.render", 47600, true},
-        {"lattice.enter", 53000, false},  {"lattice.render", 53000, true},
-        {"lattice.render", 55000, false}, {"lattice.render", 55250, false},
+        {"tunnel.enter", 0},      {"lattice.enter", 25500},  {"tunnel.enter", 47600},
+        {"lattice.enter", 53000}, {"lattice.render", 55000}, {"lattice.render", 55250},
     };
     EXPECT_EQ(run.calls, expected);
     EXPECT_EQ(run.keptIndices, (std::vector<std::size_t>{0, 1}));

@@ -8,9 +8,7 @@
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
 
-// Found by argument lookup, for comparing and printing frame lists.
-namespace capture {
-
+// For comparing and printing frame lists.
 bool operator==(const FrameTime& a, const FrameTime& b) {
     return a.ms == b.ms && a.kept == b.kept;
 }
@@ -18,8 +16,6 @@ bool operator==(const FrameTime& a, const FrameTime& b) {
 std::ostream& operator<<(std::ostream& out, const FrameTime& frame) {
     return out << frame.ms << (frame.kept ? " kept" : " unkept");
 }
-
-}  // namespace capture
 
 namespace {
 
@@ -31,7 +27,7 @@ struct FramesCase {
     std::uint32_t fromMs;
     std::uint32_t toMs;
     std::uint32_t fps;
-    std::vector<capture::FrameTime> frames;
+    std::vector<FrameTime> frames;
 };
 
 TEST(FrameTimesTest, DriverFramesEnterEveryRowBeforeTheFirstKeptFrame) {

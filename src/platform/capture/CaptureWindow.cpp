@@ -2,16 +2,31 @@
 
 #include "platform/GlfwContext.h"
 #include "platform/Window.h"
-#include "platform/capture/SessionSteps.h"
+#include "platform/capture/CaptureWindow.h"
 
-// A hidden window whose context the driver draws with; no input ever arrives
-// and the frames go to the capture session instead of the screen.
-namespace window {
 namespace {
 
-GLFWwindow* handle = nullptr;
+// The one window, like the real layer's.
+struct State {
+    GLFWwindow* handle = nullptr;
+    int width = 1280;
+    int height = 720;
+};
+
+State state;
 
 }  // namespace
+
+namespace capture {
+
+void setWindowSize(int width, int height) {
+    state.width = width;
+    state.height = height;
+}
+
+}  // namespace capture
+
+namespace window {
 
 bool init() {
     return glfwcontext::init();
@@ -20,9 +35,9 @@ bool init() {
 // Any mode gives a hidden window: only its context is used.
 bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
           int depthBits, int stencilBits, Mode) {
-    handle = glfwcontext::open(width, height, redBits, greenBits, blueBits, alphaBits, depthBits,
-                               stencilBits, false, nullptr);
-    return handle != nullptr;
+    state.handle = glfwcontext::open(width, height, redBits, greenBits, blueBits, alphaBits,
+                                     depthBits, stencilBits, false, nullptr);
+    return state.handle != nullptr;
 }
 
 bool loadGlEntryPoints() {
@@ -37,8 +52,8 @@ void setTitle(const char*) {}
 
 // The driver's resolution and viewport become the capture size.
 void setSizeCallback(SizeCallback callback) {
-    if (callback && handle) {
-        callback(capture::steps::width(), capture::steps::height());
+    if (callback && state.handle) {
+        callback(state.width, state.height);
     }
 }
 
@@ -53,12 +68,11 @@ void setMouseWheelCallback(MouseWheelCallback) {}
 void setCharCallback(CharCallback) {}
 
 bool isOpen() {
-    return handle && capture::steps::framesRemain();
+    return state.handle != nullptr;
 }
 
-void swapBuffers() {
-    capture::steps::finishFrame();
-}
+// The frames are read from the capture's own target, not shown.
+void swapBuffers() {}
 
 void getMousePos(int* x, int* y) {
     *x = 0;
@@ -71,7 +85,7 @@ int getMouseButton(int) {
 
 void terminate() {
     glfwcontext::terminate();
-    handle = nullptr;
+    state.handle = nullptr;
 }
 
 }  // namespace window
