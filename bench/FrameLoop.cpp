@@ -55,7 +55,10 @@ LoopRate loopFor(std::uint32_t ms, Draw draw) {
 }  // namespace
 
 LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
-    Demo demo(musicPath);
+    Settings settings;
+    settings.musicPath = musicPath;
+    settings.fixedScale = 1.0f;
+    Demo demo(settings);
     if (!reportStartup(demo, "frame_loop_bench", "check the benchmark's build folder")) {
         return {};
     }

@@ -19,7 +19,7 @@ double median(std::vector<double> values) {
 
 MedianReporter::MedianReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
 
-void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
+void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.error_occurred) {
@@ -34,7 +34,7 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
     }
 }
 
-double MedianReporter::medianMs(const std::string& name) const {
+double MedianCollector::medianMs(const std::string& name) const {
     const auto aggregate = medianAggregate_.find(name);
     if (aggregate != medianAggregate_.end()) {
         return aggregate->second;

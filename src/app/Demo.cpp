@@ -13,7 +13,16 @@
 
 Demo* Demo::instance = nullptr;
 
-Demo::Demo(const char* musicPath) : musicPath(musicPath) {
+namespace {
+
+// How long an idle loop waits for input before it shows the picture again.
+constexpr double idleWaitSeconds = 0.25;
+
+}  // namespace
+
+Demo::Demo(Settings settings)
+    : settings(std::move(settings)),
+      pacer_(this->settings.fixedScale, 1.0 / this->settings.targetFps) {
     instance = this;
     if (!window::init()) {
         abandonStartup("cannot start the window system");
@@ -41,7 +50,7 @@ Demo::Demo(const char* musicPath) : musicPath(musicPath) {
 
     system = audio::createSystem();
     audio::init(system, 1);
-    sound = audio::createSound(system, this->musicPath.c_str(), musicError);
+    sound = audio::createSound(system, this->settings.musicPath.c_str(), musicError);
     audio::getLengthMs(sound, &renderer_->songLengthMs);
 }
 
@@ -106,15 +115,28 @@ void Demo::playFrames(FrameClock& clock) {
             ++currentIndex;
             schedule[currentIndex].part->enter(nowMs);
         }
+        Part* part = schedule[currentIndex].part;
+        const FrameStep step = pacer_.next(part, paused, picture());
         if (clock.pictureWanted()) {
-            schedule[currentIndex].part->render(nowMs);
+            if (step.drawScene) {
+                renderer_->plan = step.plan;
+                part->render(nowMs);
+            }
+            if (step.showStill) {
+                renderer_->showStill();
+            }
         }
-        window::swapBuffers();
+        if (step.idle) {
+            window::swapBuffersAndWait(idleWaitSeconds);
+        } else {
+            window::swapBuffers();
+        }
 
         // Read in every frame, so the ticks of paused frames are dropped.
         const std::uint64_t ticks = clock.frameShown();
         const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
         previousTicks = ticks;
+        pacer_.frameDone(static_cast<double>(elapsedTicks) * secondsPerTick);
         if (!paused) {
             timeSec += static_cast<double>(elapsedTicks) * secondsPerTick;
             nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
@@ -142,7 +164,13 @@ void Demo::clear() {
     schedule.clear();
 }
 
+PictureKey Demo::picture() const {
+    return {nowMs, currentIndex, seeks_, static_cast<int>(renderer_->resolution[0]),
+            static_cast<int>(renderer_->resolution[1])};
+}
+
 void Demo::seek(std::uint32_t ms) {
+    ++seeks_;
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;
     audio::setPositionMs(channel, ms);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/ScheduleEntry.h"
+#include "app/Settings.h"
 
 class FrameClock;
 class Part;
@@ -21,10 +23,7 @@ class Channel;
 // Exactly one exists; the input handlers reach it through `instance`.
 class Demo {
 public:
-    static constexpr const char* musicFile = "mavko_boost.mp3";
-
-    // The music is read from `musicPath`, relative to the working directory.
-    explicit Demo(const char* musicPath = musicFile);
+    explicit Demo(Settings settings = {});
     ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -60,7 +59,7 @@ public:
     audio::Sound* sound = nullptr;
     audio::Channel* channel = nullptr;
 
-    std::string musicPath;
+    Settings settings;
     // Set when start-up was abandoned: what failed, as one sentence.
     std::string startupError;
     // Why the music could not be loaded, when `sound` is null.
@@ -72,6 +71,9 @@ private:
     void abandonStartup(const char* what);
     void playFrames(FrameClock& clock);
     void endPlayback();
+    PictureKey picture() const;
 
     std::unique_ptr<Renderer> renderer_;
+    FramePacer pacer_;
+    std::uint32_t seeks_ = 0;
 };

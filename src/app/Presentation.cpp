@@ -23,8 +23,8 @@ bool reportStartup(const Demo& demo, const char* program, const char* musicAdvic
         return false;
     }
     if (!demo.sound) {
-        reportError(program, "cannot play \"" + demo.musicPath + "\": " + demo.musicError + "; " +
-                                 musicAdvice);
+        reportError(program, "cannot play \"" + demo.settings.musicPath + "\": " + demo.musicError +
+                                 "; " + musicAdvice);
         return false;
     }
     return true;

@@ -38,8 +38,8 @@ std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps) 
     return fromMs + static_cast<std::uint32_t>(k * 1000 / fps);
 }
 
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
-                                           std::uint32_t fps, std::vector<std::uint32_t> rowEnds) {
+std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count, std::uint32_t fps,
+                                  std::vector<std::uint32_t> rowEnds) {
     std::vector<FrameTime> frames;
     if (fromMs > 0) {
         frames.push_back({0, false});

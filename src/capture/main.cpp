@@ -42,8 +42,11 @@ int main(int argc, char** argv) {
     }
 
     capture::setWindowSize(options->width, options->height);
-    Demo demo(options->music.c_str());
-    const char* musicAdvice = options->music == Demo::musicFile
+    Settings settings;
+    settings.musicPath = options->music;
+    settings.fixedScale = 1.0f;
+    Demo demo(settings);
+    const char* musicAdvice = options->music == Settings::defaultMusic
                                   ? "put the music file in the working directory or name one "
                                     "with --music"
                                   : "name a readable MP3 file with --music";

@@ -36,6 +36,7 @@ StopSignal::~StopSignal() {
     for (std::size_t i = 0; i < std::size(signals_); ++i) {
         sigaction(signals_[i], &previous_[i], nullptr);
     }
+    receivedSignal = 0;
 }
 
 int StopSignal::received() {

@@ -11,12 +11,12 @@
 class StopSignal {
 public:
     StopSignal();
-    // Puts back the handlers there were before.
+    // Puts back the handlers there were before and forgets the signal noted.
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
-    // The signal noted since construction, or 0.
+    // The signal noted while a StopSignal lives, or 0.
     static int received();
 
     // Ends the process as killed by `signal`, with its default action.

@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <string>
+
 #include "platform/GlfwContext.h"
 
 namespace window {
@@ -11,6 +13,9 @@ namespace {
 struct State {
     GLFWwindow* handle = nullptr;
     bool closed = false;
+    // Setting a title wakes the event loop (the window system notifies its
+    // change), so an unchanged one is not set again.
+    std::string title;
     int wheel = 0;
     SizeCallback size = nullptr;
     KeyCallback key = nullptr;
@@ -102,7 +107,8 @@ const char* lastError() {
 }
 
 void setTitle(const char* title) {
-    if (state.handle && !state.closed) {
+    if (state.handle && !state.closed && state.title != title) {
+        state.title = title;
         glfwSetWindowTitle(state.handle, title);
     }
 }
@@ -164,6 +170,13 @@ void swapBuffers() {
         glfwSwapBuffers(state.handle);
     }
     glfwPollEvents();
+}
+
+void swapBuffersAndWait(double seconds) {
+    if (state.handle) {
+        glfwSwapBuffers(state.handle);
+    }
+    glfwWaitEventsTimeout(seconds);
 }
 
 void getMousePos(int* x, int* y) {

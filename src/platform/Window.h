@@ -46,6 +46,10 @@ bool isOpen();
 // Shows the frame, then runs the callbacks for the events that have arrived.
 void swapBuffers();
 
+// Shows the frame, then waits until an event arrives or the time has passed,
+// and runs the callbacks for the events that have arrived.
+void swapBuffersAndWait(double seconds);
+
 void getMousePos(int* x, int* y);
 int getMouseButton(int button);
 

@@ -18,6 +18,7 @@ public:
     // RGBA bytes, bottom row first, as the GL lays them out.
     std::vector<std::uint8_t> readPixels() const;
 
+    std::uint32_t framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

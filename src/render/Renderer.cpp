@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <cmath>
+
+#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
 
 namespace {
@@ -14,7 +17,7 @@ constexpr GLfloat quad[6][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1},
 
 Renderer* Renderer::instance = nullptr;
 
-Renderer::Renderer() {
+Renderer::Renderer() : reducedTarget_(GL_RGBA16F), widenedTarget_(GL_RGBA16F), still_(GL_RGBA8) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -39,4 +42,67 @@ void Renderer::drawPass(ShaderProgram& program, float seconds) {
     glUniform1f(program.timeLocation, seconds);
     glBindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void Renderer::drawScene(ShaderProgram& exact, ReducedStages& reduced, float seconds) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    auto destination = static_cast<GLuint>(bound);
+    if (plan.intoStill) {
+        still_.resize(static_cast<int>(resolution[0]), static_cast<int>(resolution[1]));
+        destination = still_.framebuffer();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    }
+    if (plan.rowsEnd > plan.rowsBegin) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, plan.rowsBegin, static_cast<GLsizei>(resolution[0]),
+                  plan.rowsEnd - plan.rowsBegin);
+        drawPass(exact, seconds);
+        glDisable(GL_SCISSOR_TEST);
+    } else if (plan.scale >= 1.0f) {
+        drawPass(exact, seconds);
+    } else {
+        drawReduced(reduced, seconds, destination);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+void Renderer::drawReduced(ReducedStages& reduced, float seconds, std::uint32_t destination) {
+    const auto width = static_cast<GLsizei>(resolution[0]);
+    const auto height = static_cast<GLsizei>(resolution[1]);
+    const auto reducedWidth = static_cast<GLsizei>(std::ceil(resolution[0] * plan.scale));
+    const auto reducedHeight = static_cast<GLsizei>(std::ceil(resolution[1] * plan.scale));
+    reducedTarget_.resize(reducedWidth, reducedHeight);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, reducedTarget_.framebuffer());
+    glViewport(0, 0, reducedWidth, reducedHeight);
+    reduced.scene.bind();
+    glUniform2f(reduced.windowScaleLocation, resolution[0] / static_cast<float>(reducedWidth),
+                resolution[1] / static_cast<float>(reducedHeight));
+    drawPass(reduced.scene, seconds);
+
+    widenedTarget_.resize(width, reducedHeight);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, widenedTarget_.framebuffer());
+    glViewport(0, 0, width, reducedHeight);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, reducedTarget_.texture());
+    reduced.widenRows.bind();
+    glUniform1i(reduced.reducedSceneLocation, 0);
+    glUniform2f(reduced.reducedSizeLocation, static_cast<float>(reducedWidth),
+                static_cast<float>(reducedHeight));
+    drawPass(reduced.widenRows, seconds);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glViewport(0, 0, width, height);
+    glBindTexture(GL_TEXTURE_2D, widenedTarget_.texture());
+    reduced.bringUp.bind();
+    glUniform1i(reduced.widenedSceneLocation, 0);
+    glUniform1f(reduced.reducedHeightLocation, static_cast<float>(reducedHeight));
+    drawPass(reduced.bringUp, seconds);
+}
+
+void Renderer::showStill() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer());
+    glBlitFramebuffer(0, 0, still_.width(), still_.height(), 0, 0, still_.width(), still_.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }

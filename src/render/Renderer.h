@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "render/FramePlan.h"
+#include "render/TextureTarget.h"
+
+class ReducedStages;
 class ShaderProgram;
 
 // Owns the full-screen quad and the resolution every pass uploads.
@@ -17,12 +21,28 @@ public:
     // One full-screen pass of the program at the given scene time.
     void drawPass(ShaderProgram& program, float seconds);
 
+    // A scene's picture as `plan` says: exactly with `exact`, or at a reduced
+    // size with `reduced`; into the bound framebuffer or into the still.
+    void drawScene(ShaderProgram& exact, ReducedStages& reduced, float seconds);
+
+    // Copies the still into the bound framebuffer.
+    void showStill();
+
     static Renderer* instance;
 
     std::array<float, 4> resolution{};
     std::uint32_t songLengthMs = 0;
     std::uint32_t vertexArray = 0;
     std::uint32_t vertexBuffer = 0;
+    FramePlan plan;
+
+private:
+    void drawReduced(ReducedStages& reduced, float seconds, std::uint32_t destination);
+
+    // Half floats: the scene's colour before its finishing terms may exceed 1.
+    TextureTarget reducedTarget_;
+    TextureTarget widenedTarget_;
+    TextureTarget still_;
 };
 
 // Scene seconds handed to a shader: exact conversion, division in double,

@@ -79,7 +79,9 @@ bool advance(inout float totdist, inout float vol, inout int steps, float d, flo
     return steps < 80;
 }
 
-void main() {
+// The scene's colour at a window position: the glow, the highlights and the
+// ambient, before the terms that belong to the pixel's place in the window.
+vec3 sceneColour(vec2 fragCoord) {
     time = iGlobalTime;
     float t = time;
 
@@ -89,7 +91,7 @@ void main() {
     }
     mat3 rotview = rotmat(normalize(vec3(1.0, 1.0, 1.0)), angle);
 
-    vec2 uv = gl_FragCoord.xy / iResolution.xy;
+    vec2 uv = fragCoord / iResolution.xy;
     vec2 coord = uv * 2.0 - vec2(1.0, 1.0);
     coord.y *= iResolution.y / iResolution.x;
 
@@ -167,8 +169,13 @@ void main() {
     }
 
     vol = pow(vol, 1.5) * 0.0008;
-    vec3 col = vec3(vol, 0.0, 0.0) + spec * 0.8 + vec3(0.05, 0.05, 0.05);
+    return vec3(vol, 0.0, 0.0) + spec * 0.8 + vec3(0.05, 0.05, 0.05);
+}
 
+// Scanlines, vignette and fades. They depend on the pixel's place, so they are
+// applied at the window's size also when the scene is drawn smaller.
+vec3 finish(vec3 col, vec2 uv) {
+    float t = iGlobalTime;
     vec3 scan = vec3(sin(uv.y * 100.0 * (t - 1.0)),
                      sin(uv.y * 200.0 * (t - 1.0)),
                      sin(uv.y * 300.0 * (t - 1.0)));
@@ -179,7 +186,14 @@ void main() {
 
     col *= min(1.0, max(0.0, t - 1.0));
     col *= max(0.0, min(1.0, 77.0 - t));
-    col *= 1.25;
-
-    gl_FragColor = vec4(col, 1.0);
+    return col * 1.25;
 }
+
+// The exact picture. The reduced and bring-up variants of this stage define
+// SCENE_VARIANT and bring main functions of their own.
+#ifndef SCENE_VARIANT
+void main() {
+    vec2 uv = gl_FragCoord.xy / iResolution.xy;
+    gl_FragColor = vec4(finish(sceneColour(gl_FragCoord.xy), uv), 1.0);
+}
+#endif

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/Part.h"
+#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
 
 // The glass-prism tunnel: the shader sees the demo time itself.
@@ -12,4 +13,6 @@ public:
     void render(std::uint32_t ms) override;
 
     ShaderProgram program;
+    // The same stage for drawing at a reduced size.
+    ReducedStages reduced;
 };

@@ -5,7 +5,8 @@
 extern const char vurnFragmentSource[];
 
 bool VurnPart::init() {
-    if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice", initError)) {
+    if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice", initError) ||
+        !reduced.build(vurnFragmentSource, "jewel-lattice", initError)) {
         return false;
     }
     initialized = true;
@@ -18,5 +19,5 @@ void VurnPart::enter(std::uint32_t) {
 
 void VurnPart::render(std::uint32_t ms) {
     const double offsetSec = activations >= 2 ? 4.0 : 0.0;
-    Renderer::instance->drawPass(program, secondsFromMs(ms, offsetSec));
+    Renderer::instance->drawScene(program, reduced, secondsFromMs(ms, offsetSec));
 }

@@ -135,9 +135,11 @@ vec3 cameraPosition(float T) {
     return vec3(-0.5 + 3.2 * cos(0.1 * T + 3.0), 2.0, 0.5 + 3.2 * sin(0.1 * T + 3.0));
 }
 
-void main() {
+// The scene's colour at a window position, gamma included, before the terms
+// that belong to the pixel's place in the window.
+vec3 sceneColour(vec2 fragCoord) {
     float T = iGlobalTime;
-    vec2 uv = gl_FragCoord.xy / iResolution.xy;
+    vec2 uv = fragCoord / iResolution.xy;
     vec2 p = 2.0 * uv - 1.0;
     p.x *= iResolution.x / iResolution.y;
 
@@ -158,8 +160,22 @@ void main() {
     }
     col = clamp(col * exp(-0.01 * (t * t)), 0.0, 1.0);
 
-    col = sqrt(col);
-    col *= 0.9 + 0.1 * sin(uv.y * vec3(100.0, 200.0, 300.0) * (T - 1.0));
-    col *= max(0.0, 1.0 - dot(uv - 0.5, uv - 0.5));
-    gl_FragColor = vec4(col, 1.0);
+    return sqrt(col);
 }
+
+// Scanlines and vignette. They depend on the pixel's place, so they are
+// applied at the window's size also when the scene is drawn smaller.
+vec3 finish(vec3 col, vec2 uv) {
+    float T = iGlobalTime;
+    col *= 0.9 + 0.1 * sin(uv.y * vec3(100.0, 200.0, 300.0) * (T - 1.0));
+    return col * max(0.0, 1.0 - dot(uv - 0.5, uv - 0.5));
+}
+
+// The exact picture. The reduced and bring-up variants of this stage define
+// SCENE_VARIANT and bring main functions of their own.
+#ifndef SCENE_VARIANT
+void main() {
+    vec2 uv = gl_FragCoord.xy / iResolution.xy;
+    gl_FragColor = vec4(finish(sceneColour(gl_FragCoord.xy), uv), 1.0);
+}
+#endif

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "render/Part.h"
+#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
 
 // The jewel lattice: every visit after the first runs 4 s ahead in shader time.
@@ -13,5 +14,7 @@ public:
     void render(std::uint32_t ms) override;
 
     ShaderProgram program;
+    // The same stage for drawing at a reduced size.
+    ReducedStages reduced;
     std::uint32_t activations = 0;
 };

@@ -50,7 +50,9 @@ struct CaptureRun {
 CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) {
     CaptureRun run;
     capture::setWindowSize(40, 20);
-    Demo demo(VURNTALVEK_CAPTURE_MUSIC);
+    Settings settings;
+    settings.musicPath = VURNTALVEK_CAPTURE_MUSIC;
+    Demo demo(settings);
     EXPECT_TRUE(demo.startupError.empty()) << demo.startupError;
     EXPECT_NE(demo.sound, nullptr) << demo.musicError;
     if (!demo.sound) {

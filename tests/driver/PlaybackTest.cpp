@@ -258,11 +258,19 @@ TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
     fake::log().clear();
 
     demo.run();
-    const Calls expected = {"audio.play",        "A.enter(0)",   "A.render(0)",  "A.render(10)",
-                            "audio.setPaused 1", "A.render(10)", "A.render(10)", "A.render(10)",
-                            "audio.setPaused 0", "A.render(20)", "A.render(30)", "audio.stop"};
-    const Calls actual = callsSince("audio.play");
-    EXPECT_EQ(Calls(actual.begin(), actual.begin() + 12), expected);
+    // Paused, the picture is drawn once more, into the still (these frames
+    // keep up, so exactly); then the loop only shows the still and waits for
+    // input, without drawing the scene again.
+    const Calls expected = {
+        "audio.play",         "A.enter(0)",         "A.render(0)",        "window.swap",
+        "A.render(10)",       "window.swap",        "audio.setPaused 1",  "A.render(10)",
+        "renderer.showStill", "window.swap",        "renderer.showStill", "window.swapAndWait",
+        "renderer.showStill", "window.swapAndWait", "audio.setPaused 0",  "A.render(20)",
+        "window.swap",        "A.render(30)",       "window.swap",        "audio.stop"};
+    const Calls calls = fake::log();
+    const auto play = std::find(calls.begin(), calls.end(), "audio.play");
+    ASSERT_GE(calls.end() - play, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(Calls(play, play + static_cast<std::ptrdiff_t>(expected.size())), expected);
     const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
                           "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40", "VurnTalvek - 20 / 40",
                           "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};

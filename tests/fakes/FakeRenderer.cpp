@@ -1,9 +1,10 @@
 #include "FakePlatform.h"
 #include "render/Renderer.h"
+#include "render/TextureTarget.h"
 
 Renderer* Renderer::instance = nullptr;
 
-Renderer::Renderer() {
+Renderer::Renderer() : reducedTarget_(0), widenedTarget_(0), still_(0) {
     fake::log().push_back("renderer.create");
     instance = this;
 }
@@ -14,3 +15,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::drawPass(ShaderProgram&, float) {}
+
+void Renderer::drawScene(ShaderProgram&, ReducedStages&, float) {}
+
+void Renderer::showStill() {
+    fake::log().push_back("renderer.showStill");
+}
+
+TextureTarget::TextureTarget(std::uint32_t internalFormat) : internalFormat_(internalFormat) {}
+
+TextureTarget::~TextureTarget() = default;

@@ -92,6 +92,13 @@ void swapBuffers() {
     }
 }
 
+void swapBuffersAndWait(double) {
+    log().push_back("window.swapAndWait");
+    if (windowState().onSwap) {
+        windowState().onSwap();
+    }
+}
+
 void getMousePos(int* x, int* y) {
     *x = windowState().mouseX;
     *y = windowState().mouseY;

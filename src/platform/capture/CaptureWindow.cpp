@@ -74,6 +74,8 @@ bool isOpen() {
 // The frames are read from the capture's own target, not shown.
 void swapBuffers() {}
 
+void swapBuffersAndWait(double) {}
+
 void getMousePos(int* x, int* y) {
     *x = 0;
     *y = 0;

@@ -1,0 +1,186 @@
+// Draws each scene into a 1280x720 offscreen target at the times of
+// SceneTimes.h and at the scales the frame loop chooses from, and reports the
+// median ms per frame as a ratio to the exact frame, and how close the picture
+// stays: the PSNR against the exact frame of the shipped bring-up and of a
+// bilinear stretch of the whole frame drawn at the reduced size.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "MedianReporter.h"
+#include "SceneTimes.h"
+#include "StageSources.h"
+#include "render/OffscreenTarget.h"
+#include "render/ReducedStages.h"
+#include "render/ShaderProgram.h"
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 720;
+constexpr float scales[] = {1.0f, 0.5f, 0.35f, 0.25f, 0.15f};
+
+struct Stages {
+    ShaderProgram exact;
+    ReducedStages reduced;
+};
+
+struct Scene {
+    const char* name;
+    const char* source;
+    std::vector<float> times;
+};
+
+std::unique_ptr<Stages> build(const Scene& scene) {
+    auto stages = std::make_unique<Stages>();
+    std::string error;
+    if (!buildSceneProgram(stages->exact, scene.source, scene.name, error) ||
+        !stages->reduced.build(scene.source, scene.name, error)) {
+        std::fprintf(stderr, "scale_bench: %s\n", error.c_str());
+        return nullptr;
+    }
+    return stages;
+}
+
+std::vector<std::uint8_t> drawn(GlContext& gl, Stages& stages, float seconds, float scale) {
+    gl.renderer().plan = FramePlan{scale};
+    gl.renderer().drawScene(stages.exact, stages.reduced, seconds);
+    return gl.readPixels();
+}
+
+// The whole frame, finishing terms included, drawn at the reduced size and
+// stretched to the window's with linear filtering.
+std::vector<std::uint8_t> stretched(GlContext& gl, Stages& stages, float seconds, float scale) {
+    const int reducedWidth = static_cast<int>(std::ceil(width * scale));
+    const int reducedHeight = static_cast<int>(std::ceil(height * scale));
+    OffscreenTarget reduced(reducedWidth, reducedHeight);
+    reduced.bind();
+    gl.renderer().resolution = {static_cast<float>(reducedWidth), static_cast<float>(reducedHeight),
+                                0.0f, 0.0f};
+    gl.renderer().drawPass(stages.exact, seconds);
+    gl.renderer().resolution = {width, height, 0.0f, 0.0f};
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.target().framebuffer());
+    glBlitFramebuffer(0, 0, reducedWidth, reducedHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    gl.target().bind();
+    return gl.readPixels();
+}
+
+// Over the three colour channels, in dB; infinite for equal pictures.
+double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    double squares = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 != 3) {
+            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
+            squares += d * d;
+        }
+    }
+    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
+    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Timed: one frame at the scale, finished, so the rasteriser's threads are included.
+void drawFrames(benchmark::State& state, GlContext& gl, Stages& stages, float seconds,
+                float scale) {
+    gl.renderer().plan = FramePlan{scale};
+    for (auto _ : state) {
+        gl.renderer().drawScene(stages.exact, stages.reduced, seconds);
+        glFinish();
+    }
+}
+
+std::string benchmarkName(const Scene& scene, float seconds, float scale) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/t=%.1f/scale=%.2f", scene.name, seconds, scale);
+    return name;
+}
+
+struct Closeness {
+    double shipped;
+    double stretch;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Defaults first, so that flags given on the command line override them.
+    std::vector<char*> args{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
+    args.push_back(aggregatesOnly.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+
+    GlContext gl(width, height);
+    const std::vector<Scene> scenes = {
+        {"tunnel", talvekFragmentSource, {scenetimes::tunnel.begin(), scenetimes::tunnel.end()}},
+        {"lattice", vurnFragmentSource, {scenetimes::lattice.begin(), scenetimes::lattice.end()}},
+    };
+
+    std::vector<std::unique_ptr<Stages>> built;
+    std::vector<std::vector<std::vector<Closeness>>> closeness;
+    for (const Scene& scene : scenes) {
+        built.push_back(build(scene));
+        if (!built.back()) {
+            return 1;
+        }
+        Stages& stages = *built.back();
+        closeness.emplace_back();
+        for (const float seconds : scene.times) {
+            const std::vector<std::uint8_t> exact = drawn(gl, stages, seconds, 1.0f);
+            closeness.back().emplace_back();
+            for (const float scale : scales) {
+                closeness.back().back().push_back(
+                    {psnr(exact, drawn(gl, stages, seconds, scale)),
+                     psnr(exact, stretched(gl, stages, seconds, scale))});
+                benchmark::RegisterBenchmark(benchmarkName(scene, seconds, scale).c_str(),
+                                             drawFrames, std::ref(gl), std::ref(stages), seconds,
+                                             scale)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+
+    MedianCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf(
+        "\nmedian ms per 1280x720 frame at scale 1, the other scales as a share of it;\n"
+        "PSNR (dB) against the exact frame: shipped bring-up / bilinear stretch\n");
+    std::printf("%-8s %6s %8s", "scene", "time", "1 (ms)");
+    for (std::size_t i = 1; i < std::size(scales); ++i) {
+        std::printf(" %7.2f %15.2f", scales[i], scales[i]);
+    }
+    std::printf("\n");
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+        for (std::size_t t = 0; t < scenes[s].times.size(); ++t) {
+            const float seconds = scenes[s].times[t];
+            const double exactMs = reporter.medianMs(benchmarkName(scenes[s], seconds, 1.0f));
+            std::printf("%-8s %6.1f %8.1f", scenes[s].name, seconds, exactMs);
+            for (std::size_t i = 1; i < std::size(scales); ++i) {
+                const double ms = reporter.medianMs(benchmarkName(scenes[s], seconds, scales[i]));
+                const Closeness& c = closeness[s][t][i];
+                std::printf(" %7.3f %7.1f/%7.1f", exactMs > 0.0 ? ms / exactMs : 0.0, c.shipped,
+                            c.stretch);
+            }
+            std::printf("\n");
+        }
+    }
+    return 0;
+}

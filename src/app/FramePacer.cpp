@@ -1,0 +1,76 @@
+#include "app/FramePacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The fewest rows a refining step draws, so that it always moves on.
+constexpr int fewestRows = 8;
+// The share of the budget a refining step aims at.
+constexpr double rowsAim = 0.8;
+
+}  // namespace
+
+FramePacer::FramePacer(std::optional<float> fixedScale, double budgetSeconds)
+    : fixedScale_(fixedScale), budget_(budgetSeconds) {}
+
+float FramePacer::playingScale(const Part* part) {
+    if (fixedScale_) {
+        lastController_ = nullptr;
+        return *fixedScale_;
+    }
+    lastController_ = &controllers_.try_emplace(part, budget_).first->second;
+    return static_cast<float>(lastController_->scale());
+}
+
+FrameStep FramePacer::next(const Part* part, bool paused, const PictureKey& picture) {
+    lastStepDrewRows_ = false;
+    if (!paused) {
+        phase_ = Phase::playing;
+        FrameStep step;
+        step.plan.scale = playingScale(part);
+        return step;
+    }
+    const bool changed = !(picture == still_);
+    if (phase_ == Phase::playing || changed) {
+        // The picture as it played, at once; exact rows follow.
+        still_ = picture;
+        const float scale = playingScale(part);
+        lastController_ = nullptr;
+        phase_ = scale >= 1.0f ? Phase::stillExact : Phase::stillRows;
+        rowsDone_ = 0;
+        rowsPerStep_ =
+            std::max(fewestRows, static_cast<int>(std::ceil(picture.height * scale * scale)));
+        FrameStep step;
+        step.plan.scale = scale;
+        step.plan.intoStill = true;
+        step.showStill = true;
+        return step;
+    }
+    FrameStep step;
+    step.showStill = true;
+    if (phase_ == Phase::stillExact) {
+        step.drawScene = false;
+        step.idle = true;
+        return step;
+    }
+    step.plan.intoStill = true;
+    step.plan.rowsBegin = rowsDone_;
+    step.plan.rowsEnd = std::min(picture.height, rowsDone_ + rowsPerStep_);
+    rowsDone_ = step.plan.rowsEnd;
+    if (rowsDone_ >= picture.height) {
+        phase_ = Phase::stillExact;
+    }
+    lastStepDrewRows_ = true;
+    return step;
+}
+
+void FramePacer::frameDone(double seconds) {
+    if (lastController_) {
+        lastController_->next(seconds);
+    } else if (lastStepDrewRows_ && seconds > 0.0) {
+        const double fitting = rowsPerStep_ * rowsAim * budget_ / seconds;
+        rowsPerStep_ = std::max(fewestRows, static_cast<int>(std::min(fitting, 1e6)));
+    }
+}

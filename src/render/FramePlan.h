@@ -1,0 +1,14 @@
+#pragma once
+
+// How the next scene is drawn. The frame loop decides it for every frame.
+struct FramePlan {
+    // Of the window's size, per axis: 1 draws the exact picture, less draws
+    // the scene smaller and brings it up to the window's size.
+    float scale = 1.0f;
+    // Draw into the still, the kept picture of a paused frame, instead of the
+    // framebuffer bound at the time.
+    bool intoStill = false;
+    // When rowsEnd > rowsBegin: only these window rows, exactly, into the still.
+    int rowsBegin = 0;
+    int rowsEnd = 0;
+};

@@ -1,0 +1,152 @@
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlContext.h"
+#include "render/OffscreenTarget.h"
+#include "render/Renderer.h"
+#include "scenes/TalvekPart.h"
+#include "scenes/VurnPart.h"
+
+// The scenes drawn through the frame plans the loop chooses from: exactly, at
+// a reduced size brought up to the window, and refined into the still.
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 180;
+
+using Pixels = std::vector<std::uint8_t>;
+
+// Over the colour channels, in dB.
+double psnr(const Pixels& a, const Pixels& b) {
+    double squares = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 != 3) {
+            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
+            squares += d * d;
+        }
+    }
+    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
+    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+struct Shot {
+    const char* name;
+    bool tunnel;
+    std::uint32_t ms;
+    // What the reduced frame must at least reach at scale 0.5 (the benchmark's
+    // figures at 1280x720 are higher: there the scene has more pixels per detail).
+    double leastPsnr;
+};
+
+class ScaledSceneTest : public ::testing::TestWithParam<Shot> {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            context = new GlContext(width, height);
+        } catch (const std::exception& error) {
+            contextError = error.what();
+            return;
+        }
+        tunnel = new TalvekPart;
+        lattice = new VurnPart;
+        built = tunnel->init() && lattice->init();
+        lattice->enter(0);
+    }
+    static void TearDownTestSuite() {
+        delete lattice;
+        delete tunnel;
+        delete context;
+        context = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(context, nullptr) << contextError;
+        ASSERT_TRUE(built) << tunnel->initError << lattice->initError;
+        drawOn(context->target());
+    }
+
+    // Binds the target, makes it the window's size and reads from it.
+    void drawOn(OffscreenTarget& target) {
+        target.bind();
+        context->renderer().resolution = {static_cast<float>(target.width()),
+                                          static_cast<float>(target.height()), 0, 0};
+        reading = &target;
+    }
+
+    Pixels draw(const FramePlan& plan) {
+        context->renderer().plan = plan;
+        Part* part = GetParam().tunnel ? static_cast<Part*>(tunnel) : lattice;
+        part->render(GetParam().ms);
+        return reading->readPixels();
+    }
+
+    Pixels exactPass() {
+        const Shot& shot = GetParam();
+        ShaderProgram& program = shot.tunnel ? tunnel->program : lattice->program;
+        context->renderer().drawPass(program, secondsFromMs(shot.ms));
+        return reading->readPixels();
+    }
+
+    OffscreenTarget* reading = nullptr;
+
+    static inline GlContext* context = nullptr;
+    static inline TalvekPart* tunnel = nullptr;
+    static inline VurnPart* lattice = nullptr;
+    static inline bool built = false;
+    static inline std::string contextError;
+};
+
+TEST_P(ScaledSceneTest, AtFullScaleTheSceneDrawsItsExactPass) {
+    EXPECT_EQ(draw(FramePlan{1.0f}), exactPass());
+}
+
+TEST_P(ScaledSceneTest, AReducedFrameStaysCloseToTheExactOne) {
+    const Pixels exact = exactPass();
+    double previous = INFINITY;
+    for (const float scale : {0.5f, 0.25f}) {
+        const double closeness = psnr(draw(FramePlan{scale}), exact);
+        EXPECT_GE(closeness, GetParam().leastPsnr - (scale < 0.5f ? 3.0 : 0.0)) << scale;
+        EXPECT_LE(closeness, previous) << "a smaller scale is no closer";
+        previous = closeness;
+    }
+}
+
+TEST_P(ScaledSceneTest, TheStillRefinedRowByRowIsTheExactFrame) {
+    const Pixels exact = exactPass();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The picture as it played, then bands of uneven height.
+    draw(FramePlan{0.25f, true});
+    EXPECT_EQ(reading->readPixels()[0], 255) << "drawing into the still leaves the target alone";
+    for (const auto& [begin, end] : {std::pair{0, 7}, std::pair{7, 100}, std::pair{100, height}}) {
+        draw(FramePlan{0.25f, true, begin, end});
+    }
+    context->renderer().showStill();
+    EXPECT_EQ(reading->readPixels(), exact);
+}
+
+TEST_P(ScaledSceneTest, AResizeWhileReducedDrawsAtTheNewSize) {
+    draw(FramePlan{0.5f});
+    draw(FramePlan{1.0f, true});
+    OffscreenTarget resized(200, 150);
+    drawOn(resized);
+    const Pixels exact = exactPass();
+    EXPECT_GE(psnr(draw(FramePlan{0.5f}), exact), GetParam().leastPsnr - 3.0);
+    draw(FramePlan{1.0f, true});
+    context->renderer().showStill();
+    EXPECT_EQ(resized.readPixels(), exact) << "the still follows the new size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ScaledSceneTest,
+                         ::testing::Values(Shot{"Tunnel12s", true, 12000, 33.0},
+                                           Shot{"Tunnel70s", true, 70000, 31.0},
+                                           Shot{"Lattice28s", false, 28000, 22.5},
+                                           Shot{"Lattice42s", false, 42000, 23.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
