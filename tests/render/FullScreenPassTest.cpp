@@ -4,10 +4,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "app/InputHandlers.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
@@ -15,26 +14,15 @@
 
 namespace {
 
-constexpr int width = 40;
-constexpr int height = 30;
-
-class FullScreenPassTest : public ::testing::Test {
+class FullScreenPassTest : public GlTest<40, 30> {
 protected:
-    static void SetUpTestSuite() {
-        try {
-            context = new GlContext(width, height);
-        } catch (const std::exception& error) {
-            contextError = error.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        delete context;
-        context = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(context, nullptr) << contextError;
-        context->renderer().resolution = {width, height, 0, 0};
-        context->target().bind();
+        GlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        gl().renderer().resolution = {width, height, 0, 0};
+        gl().target().bind();
         glDisable(GL_BLEND);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -46,13 +34,7 @@ protected:
         EXPECT_TRUE(buildSceneProgram(*program, fragmentSource, "test", error)) << error;
         return program;
     }
-
-    static GlContext* context;
-    static std::string contextError;
 };
-
-GlContext* FullScreenPassTest::context = nullptr;
-std::string FullScreenPassTest::contextError;
 
 const char* const constantColour = R"(
 uniform float iGlobalTime;
@@ -64,8 +46,8 @@ TEST_F(FullScreenPassTest, DrawsEveryPixelExactlyOnce) {
     auto program = build(constantColour);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    context->renderer().drawPass(*program, 0.0f);
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    gl().renderer().drawPass(*program, 0.0f);
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     int wrong = 0;
     for (std::uint8_t value : pixels) {
         wrong += value != 64;  // 0.25 once; twice would be 128, never 0
@@ -86,8 +68,8 @@ void main() {
 
 TEST_F(FullScreenPassTest, ShaderReceivesResolutionTimeAndPixelCentres) {
     auto program = build(uniformProbe);
-    context->renderer().drawPass(*program, 25.5f);
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    gl().renderer().drawPass(*program, 25.5f);
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     for (int y = 0; y < height; y += 7) {
         for (int x = 0; x < width; x += 3) {
             const std::uint8_t* pixel = &pixels[static_cast<std::size_t>((y * width + x) * 4)];
@@ -112,19 +94,19 @@ TEST_F(FullScreenPassTest, ResizeHandlerUpdatesTheNextPassAndTheViewport) {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 20, 10}));
-    context->renderer().drawPass(*program, 0.0f);
+    gl().renderer().drawPass(*program, 0.0f);
     std::array<float, 4> resolution{};
     glGetUniformfv(program->programObject, program->resolutionLocation, resolution.data());
     EXPECT_EQ(resolution, (std::array<float, 4>{20, 10, 0, 0}));
     // Only the new viewport was drawn.
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     EXPECT_EQ(pixels[(5 * width + 19) * 4], 20);
     EXPECT_EQ(pixels[(5 * width + 20) * 4], 0);
     EXPECT_EQ(pixels[(10 * width + 5) * 4], 0);
 }
 
 TEST_F(FullScreenPassTest, QuadBufferHoldsTwoTrianglesOnAttributeZeroOnly) {
-    const Renderer& renderer = context->renderer();
+    const Renderer& renderer = gl().renderer();
     glBindVertexArray(renderer.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, renderer.vertexBuffer);
     GLint size = 0;
