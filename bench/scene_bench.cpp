@@ -5,14 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
 #include "MedianReporter.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
+#include "render/OffscreenContext.h"
 #include "render/ShaderProgram.h"
 
 namespace {
@@ -28,14 +29,16 @@ struct Scene {
 };
 
 // Timed: one full-screen pass, finished, so the software rasteriser's threads are included.
-void drawFrames(benchmark::State& state, GlContext& gl, ShaderProgram& program, float seconds) {
+void drawFrames(benchmark::State& state, OffscreenContext& gl, ShaderProgram& program,
+                float seconds) {
     for (auto _ : state) {
         gl.renderer().drawPass(program, seconds);
         glFinish();
     }
 }
 
-std::unique_ptr<ShaderProgram> buildWarm(GlContext& gl, const char* source, const char* name) {
+std::unique_ptr<ShaderProgram> buildWarm(OffscreenContext& gl, const char* source,
+                                         const char* name) {
     auto program = std::make_unique<ShaderProgram>();
     std::string error;
     if (!buildSceneProgram(*program, source, name, error)) {
@@ -68,7 +71,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    GlContext gl(width, height);
+    std::unique_ptr<OffscreenContext> context;
+    try {
+        context = std::make_unique<OffscreenContext>(width, height);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scene_bench: %s; run it on an X display with OpenGL 3.3.\n",
+                     error.what());
+        return 1;
+    }
+    OffscreenContext& gl = *context;
     const std::vector<Scene> scenes = {
         {"tunnel",
          baselineTalvekSource,

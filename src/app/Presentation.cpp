@@ -1,15 +1,19 @@
 #include "app/Presentation.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "app/Demo.h"
+#include "app/Timeline.h"
 
 void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs) {
-    demo.addEntry(&tunnel, 0, 25500);
-    demo.addEntry(&lattice, 25500, 47600);
-    demo.addEntry(&tunnel, 47600, 53000);
-    demo.addEntry(&lattice, 53000, 64200);
-    demo.addEntry(&tunnel, 64200, songLengthMs);
+    const std::size_t count = std::size(timeline::rows);
+    for (std::size_t i = 0; i < count; ++i) {
+        const timeline::Row& row = timeline::rows[i];
+        Part& part = row.scene == timeline::Scene::tunnel ? tunnel : lattice;
+        const std::uint32_t end = i + 1 < count ? timeline::rows[i + 1].startMs : songLengthMs;
+        demo.addEntry(&part, row.startMs, end);
+    }
 }
 
 void reportError(const char* program, const std::string& sentence) {

@@ -6,7 +6,7 @@
 class Demo;
 class Part;
 
-// The five rows of the presentation; the last one ends with the music.
+// The rows of the presentation's timeline; the last one ends with the music.
 void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs);
 
 // Writes "<program>: <sentence>." to stderr.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
 
@@ -70,9 +70,10 @@ std::vector<std::uint8_t> topFirstRgb(const std::vector<std::uint8_t>& rgba) {
     return rgb;
 }
 
-class CapturedFramesTest : public ::testing::Test {
+class CapturedFramesTest : public GlTest<width, height> {
 protected:
     static void SetUpTestSuite() {
+        GlTest::SetUpTestSuite();
         folder = new fs::path(fs::temp_directory_path() /
                               ("vurntalvek-capture-test-" + std::to_string(getpid())));
         fs::create_directories(*folder);
@@ -82,6 +83,7 @@ protected:
         fs::remove_all(*folder);
         delete folder;
         folder = nullptr;
+        GlTest::TearDownTestSuite();
     }
 
     // Captures [from, to) at `fps` and returns the frames' pictures.
@@ -106,11 +108,10 @@ protected:
 
     std::vector<std::uint8_t> render(Part& part, std::uint32_t ms) {
         part.render(ms);
-        return topFirstRgb(gl.readPixels());
+        return topFirstRgb(gl().readPixels());
     }
 
     static fs::path* folder;
-    GlContext gl{width, height};
 };
 
 fs::path* CapturedFramesTest::folder = nullptr;

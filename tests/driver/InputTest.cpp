@@ -8,6 +8,7 @@
 #include "RecordingPart.h"
 #include "app/Demo.h"
 #include "app/InputHandlers.h"
+#include "app/Presentation.h"
 #include "platform/Window.h"
 
 namespace {
@@ -20,11 +21,7 @@ protected:
     void SetUp() override {
         DriverTest::SetUp();
         demo = std::make_unique<Demo>();
-        demo->addEntry(&t, 0, 25500);
-        demo->addEntry(&v, 25500, 47600);
-        demo->addEntry(&t, 47600, 53000);
-        demo->addEntry(&v, 53000, 64200);
-        demo->addEntry(&t, 64200, 78000);
+        addPresentationRows(*demo, t, v, 78000);
         demo->endMs = 78000;
         demo->channel = reinterpret_cast<audio::Channel*>(&channelStandIn);
         fake::log().clear();

@@ -7,6 +7,7 @@
 #include "RecordingPart.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "app/Timeline.h"
 
 namespace {
 
@@ -22,9 +23,16 @@ std::vector<std::string> entriesAndLeaves() {
     return calls;
 }
 
+// A row is entered on the first frame at or after its start.
+std::string entered(const char* part, std::uint32_t startMs, std::uint32_t frameMs) {
+    const std::uint32_t firstFrame = (startMs + frameMs - 1) / frameMs * frameMs;
+    return std::string(part) + ".enter(" + std::to_string(firstFrame) + ")";
+}
+
 TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     fake::audioState().lengthMs = 78000;
-    // 0.125 s a frame, exact in binary, so the clock lands on 25500, 53000 and 78000.
+    // 0.125 s a frame, exact in binary.
+    constexpr std::uint32_t frameMs = 125;
     fake::timerState().frequency = 1024;
     fake::timerState().stepPerRead = 128;
     RecordingPart tunnel("T");
@@ -33,9 +41,12 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     addPresentationRows(demo, tunnel, lattice, 78000);
     demo.run();
 
-    const Calls expected = {"T.enter(0)",     "T.leave", "L.enter(25500)", "L.leave",
-                            "T.enter(47625)", "T.leave", "L.enter(53000)", "L.leave",
-                            "T.enter(64250)", "T.leave"};
+    Calls expected;
+    for (const timeline::Row& row : timeline::rows) {
+        const char* part = row.scene == timeline::Scene::tunnel ? "T" : "L";
+        expected.push_back(entered(part, row.startMs, frameMs));
+        expected.push_back(std::string(part) + ".leave");
+    }
     EXPECT_EQ(entriesAndLeaves(), expected);
     EXPECT_EQ(demo.endMs, 78000u);
     EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 78000 / 78000");
@@ -43,16 +54,18 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
 
 TEST_F(DriverTest, ShortMusicEndsInAnEarlierRowAndTheLastRowsPartIsStillLeft) {
     fake::timerState().stepPerRead = 100;
+    const std::uint32_t latticeStart = timeline::rows[1].startMs;
+    const std::uint32_t musicMs = latticeStart + 4500;
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
-    addPresentationRows(demo, tunnel, lattice, 30000);
+    addPresentationRows(demo, tunnel, lattice, musicMs);
     demo.run();
 
     // Playback ends inside the lattice row; the tunnel of the last row is still left.
     const Calls calls = entriesAndLeaves();
-    EXPECT_EQ(demo.endMs, 30000u);
-    EXPECT_EQ(calls, (Calls{"T.enter(0)", "T.leave", "L.enter(25500)", "T.leave"}));
+    EXPECT_EQ(demo.endMs, musicMs);
+    EXPECT_EQ(calls, (Calls{"T.enter(0)", "T.leave", entered("L", latticeStart, 100), "T.leave"}));
 }
 
 TEST_F(DriverTest, StartupReportSaysWhatIsMissingInOneLineInTheProgramsOwnName) {

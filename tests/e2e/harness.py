@@ -11,18 +11,20 @@ import unittest
 DEMO = os.environ["VURNTALVEK_BINARY"]
 SOUNDTRACK_TOOL = os.environ["VURNTALVEK_SOUNDTRACK_TOOL"]
 TITLE = re.compile(r"^VurnTalvek - (-?\d+) / (-?\d+)$")
+# xdotool and xprop answer at once from a live X server; this bounds a server that hangs.
+X_TOOL_TIMEOUT = 10
 
 
 def make_music(directory, seconds):
     """Writes a test soundtrack of the given length as the demo's music file."""
     path = os.path.join(directory, "mavko_boost.mp3")
-    subprocess.run([SOUNDTRACK_TOOL, "--seconds", str(seconds), path], check=True)
+    subprocess.run([SOUNDTRACK_TOOL, "--seconds", str(seconds), path], check=True, timeout=120)
     return path
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          timeout=X_TOOL_TIMEOUT).stdout
 
 
 class RunningDemo:
@@ -38,7 +40,8 @@ class RunningDemo:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--name", "^VurnTalvek"],
-                                   capture_output=True, text=True).stdout.split()
+                                   capture_output=True, text=True,
+                                   timeout=X_TOOL_TIMEOUT).stdout.split()
             if found:
                 self.window = found[0]
                 return
@@ -51,7 +54,7 @@ class RunningDemo:
     def title(self):
         """The window title, or None once the window has gone."""
         result = subprocess.run(["xprop", "-id", self.window, "WM_NAME"],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, timeout=X_TOOL_TIMEOUT)
         match = re.search(r'= "(.*)"$', result.stdout.strip())
         return match.group(1) if match else None
 

@@ -11,16 +11,19 @@ class ControlsTest(DemoTestCase):
         super().setUp()
         self.demo = self.start_playing(30)
 
-    def pause(self):
+    def pause(self, timeout=30):
         """Presses space and waits until the frozen time holds over a few frames."""
         self.demo.key("space")
+        deadline = time.monotonic() + timeout
         previous = None
-        while True:
+        while time.monotonic() < deadline:
             time.sleep(2.5)
-            now = self.demo.title_times()[0]
-            if now == previous:
-                return now
-            previous = now
+            times = self.demo.title_times()
+            self.assertIsNotNone(times, "the window lost its time title while pausing")
+            if times[0] == previous:
+                return times[0]
+            previous = times[0]
+        self.fail(f"the time still moved {timeout} s after space; last: {self.demo.title()}")
 
     def end_with_esc(self):
         self.demo.key("Escape")

@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import time
 import unittest
 
 from harness import DEMO, DemoTestCase, make_music
@@ -47,10 +48,12 @@ class DisplayFailureTest(DemoTestCase):
         self.addCleanup(server.wait)
         self.addCleanup(server.terminate)
         env = dict(os.environ, DISPLAY=f":{number}")
-        for _ in range(100):
-            if subprocess.run(["xprop", "-root"], env=env, capture_output=True).returncode == 0:
-                break
-            subprocess.run(["sleep", "0.05"])
+        deadline = time.monotonic() + 10
+        while subprocess.run(["xprop", "-root"], env=env, capture_output=True,
+                             timeout=10).returncode != 0:
+            if time.monotonic() > deadline:
+                self.fail(f"Xvfb on :{number} did not answer within 10 s")
+            time.sleep(0.05)
         code, stdout, stderr = self.start(env).finish()
         self.assertEqual(code, 1)
         self.assert_one_error_line(stderr, "cannot open the 1280x720 OpenGL window", "GLX")

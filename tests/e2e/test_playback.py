@@ -21,8 +21,13 @@ class PlaybackTest(DemoTestCase):
         geometry = xdotool("getwindowgeometry", demo.window)
         self.assertIn("Geometry: 1280x720", geometry)
 
+        # Frames take up to a few seconds each on a software renderer.
+        deadline = started + 3.0 + 30
         seen = []
         while demo.process.poll() is None:
+            if time.monotonic() > deadline:
+                self.fail(f"the demo still played 33 s after it started on 3 s of music; "
+                          f"last: {demo.title()}")
             times = demo.title_times()
             if times and (not seen or seen[-1] != times):
                 seen.append(times)
@@ -34,8 +39,6 @@ class PlaybackTest(DemoTestCase):
         self.assertEqual(stdout, "")
         self.assertEqual(stderr, "")
         self.assertGreaterEqual(elapsed, 3.0)
-        # Frames take up to a few seconds each on a software renderer.
-        self.assertLess(elapsed, 3.0 + 30)
         self.assertGreaterEqual(len(seen), 2, seen)
         self.assertEqual({end for _, end in seen}, {3000})
         nows = [now for now, _ in seen]

@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "app/InputHandlers.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
@@ -15,26 +13,15 @@
 
 namespace {
 
-constexpr int width = 40;
-constexpr int height = 30;
-
-class FullScreenPassTest : public ::testing::Test {
+class FullScreenPassTest : public GlTest<40, 30> {
 protected:
-    static void SetUpTestSuite() {
-        try {
-            context = new GlContext(width, height);
-        } catch (const std::exception& error) {
-            contextError = error.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        delete context;
-        context = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(context, nullptr) << contextError;
-        context->renderer().resolution = {width, height, 0, 0};
-        context->target().bind();
+        GlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        gl().renderer().resolution = {width, height, 0, 0};
+        gl().target().bind();
         glDisable(GL_BLEND);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -46,13 +33,7 @@ protected:
         EXPECT_TRUE(buildSceneProgram(*program, fragmentSource, "test", error)) << error;
         return program;
     }
-
-    static GlContext* context;
-    static std::string contextError;
 };
-
-GlContext* FullScreenPassTest::context = nullptr;
-std::string FullScreenPassTest::contextError;
 
 const char* const constantColour = R"(
 uniform float iGlobalTime;
@@ -64,8 +45,8 @@ TEST_F(FullScreenPassTest, DrawsEveryPixelExactlyOnce) {
     auto program = build(constantColour);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    context->renderer().drawPass(*program, 0.0f);
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    gl().renderer().drawPass(*program, 0.0f);
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     int wrong = 0;
     for (std::uint8_t value : pixels) {
         wrong += value != 64;  // 0.25 once; twice would be 128, never 0
@@ -86,8 +67,8 @@ void main() {
 
 TEST_F(FullScreenPassTest, ShaderReceivesResolutionTimeAndPixelCentres) {
     auto program = build(uniformProbe);
-    context->renderer().drawPass(*program, 25.5f);
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    gl().renderer().drawPass(*program, 25.5f);
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     for (int y = 0; y < height; y += 7) {
         for (int x = 0; x < width; x += 3) {
             const std::uint8_t* pixel = &pixels[static_cast<std::size_t>((y * width + x) * 4)];
@@ -112,35 +93,87 @@ TEST_F(FullScreenPassTest, ResizeHandlerUpdatesTheNextPassAndTheViewport) {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 20, 10}));
-    context->renderer().drawPass(*program, 0.0f);
+    gl().renderer().drawPass(*program, 0.0f);
     std::array<float, 4> resolution{};
     glGetUniformfv(program->programObject, program->resolutionLocation, resolution.data());
     EXPECT_EQ(resolution, (std::array<float, 4>{20, 10, 0, 0}));
     // Only the new viewport was drawn.
-    const std::vector<std::uint8_t> pixels = context->readPixels();
+    const std::vector<std::uint8_t> pixels = gl().readPixels();
     EXPECT_EQ(pixels[(5 * width + 19) * 4], 20);
     EXPECT_EQ(pixels[(5 * width + 20) * 4], 0);
     EXPECT_EQ(pixels[(10 * width + 5) * 4], 0);
 }
 
-TEST_F(FullScreenPassTest, QuadBufferHoldsTwoTrianglesOnAttributeZeroOnly) {
-    const Renderer& renderer = context->renderer();
-    glBindVertexArray(renderer.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer.vertexBuffer);
+// The scenes' vertex stage reads one attribute, at location 0; the pass feeds
+// that one from its buffer and leaves every other attribute off.
+TEST_F(FullScreenPassTest, QuadFeedsTheVertexStageOnAttributeZeroOnly) {
+    auto program = build(constantColour);
+    GLint attributes = 0;
+    glGetProgramiv(program->programObject, GL_ACTIVE_ATTRIBUTES, &attributes);
+    ASSERT_EQ(attributes, 1);
+    char name[32] = {};
     GLint size = 0;
-    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
-    ASSERT_EQ(size, 96);
-    std::array<float, 24> vertices{};
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 96, vertices.data());
-    const std::array<float, 24> quad = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1,
-                                        -1, 1,  0, 1, 1, -1, 0, 1, 1,  1, 0, 1};
-    EXPECT_EQ(vertices, quad);
-    GLint enabled = 0;
-    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(enabled, GL_TRUE);
-    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
-    EXPECT_EQ(enabled, GL_FALSE);
+    GLenum type = 0;
+    glGetActiveAttrib(program->programObject, 0, sizeof name, nullptr, &size, &type, name);
+    EXPECT_EQ(glGetAttribLocation(program->programObject, name), 0);
+
+    glBindVertexArray(gl().renderer().vertexArray);
+    GLint maxAttributes = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttributes);
+    for (GLuint attribute = 0; attribute < static_cast<GLuint>(maxAttributes); ++attribute) {
+        GLint enabled = GL_FALSE;
+        glGetVertexAttribiv(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, attribute == 0 ? GL_TRUE : GL_FALSE) << "attribute " << attribute;
+    }
+    GLint buffer = 0;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+    EXPECT_EQ(static_cast<std::uint32_t>(buffer), gl().renderer().vertexBuffer);
     glBindVertexArray(0);
+}
+
+// The vertex stage hands every position on as it came, w included; the quad's
+// corners then span the viewport, as DrawsEveryPixelExactlyOnce shows.
+TEST_F(FullScreenPassTest, VertexStagePassesPositionsThroughUnchanged) {
+    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(shader, 1, &vertexStageSource, nullptr);
+    glCompileShader(shader);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    const char* captured = "gl_Position";
+    glTransformFeedbackVaryings(program, 1, &captured, GL_INTERLEAVED_ATTRIBS);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+
+    const std::array<float, 12> positions = {-1, -1, 0, 1, 0.25f, -0.5f, 0.75f, 2, 3, 4, -5, 0.5f};
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof positions, positions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, buffers[1]);
+    glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, sizeof positions, nullptr, GL_STATIC_READ);
+    glUseProgram(program);
+    glEnable(GL_RASTERIZER_DISCARD);
+    glBeginTransformFeedback(GL_POINTS);
+    glDrawArrays(GL_POINTS, 0, 3);
+    glEndTransformFeedback();
+    glDisable(GL_RASTERIZER_DISCARD);
+    std::array<float, 12> passed{};
+    glGetBufferSubData(GL_TRANSFORM_FEEDBACK_BUFFER, 0, sizeof passed, passed.data());
+    EXPECT_EQ(passed, positions);
+
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteBuffers(2, buffers);
+    glDeleteProgram(program);
+    glDeleteShader(shader);
 }
 
 TEST_F(FullScreenPassTest, BindTracksTheLastBoundProgram) {
@@ -163,13 +196,15 @@ TEST_F(FullScreenPassTest, BindTracksTheLastBoundProgram) {
 
 TEST_F(FullScreenPassTest, DestructorDeletesShadersAndProgram) {
     auto program = build(constantColour);
-    const std::uint32_t vertex = program->shaders[0];
-    const std::uint32_t fragment = program->shaders[4];
     const std::uint32_t linked = program->programObject;
-    EXPECT_EQ(program->shaders[1] + program->shaders[2] + program->shaders[3], 0u);
+    GLuint attached[shaderStageCount] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(linked, shaderStageCount, &count, attached);
+    ASSERT_EQ(count, 2) << "the vertex and the fragment stage";
     program.reset();
-    EXPECT_FALSE(glIsShader(vertex));
-    EXPECT_FALSE(glIsShader(fragment));
+    for (GLsizei i = 0; i < count; ++i) {
+        EXPECT_FALSE(glIsShader(attached[i])) << "shader " << attached[i];
+    }
     EXPECT_FALSE(glIsProgram(linked));
 }
 
@@ -205,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "program does not link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VertexStage, IsTheVersion330PassThrough) {
-    EXPECT_EQ(std::strlen(vertexStageSource), 94u);
-    EXPECT_EQ(std::string(vertexStageSource, 13), "#version 330\n");
+// A driver older than 3.3 must refuse the stage, so the demo can say what it needs.
+TEST(VertexStage, AsksForGlsl330) {
+    EXPECT_EQ(std::string(vertexStageSource).rfind("#version 330\n", 0), 0u);
 }
 
 }  // namespace

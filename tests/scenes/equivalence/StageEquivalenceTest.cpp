@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
 #include "render/ShaderProgram.h"
@@ -58,30 +56,15 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
     return name;
 }
 
-class StageEquivalence : public testing::TestWithParam<Case> {
+class StageEquivalence : public GlTest<width, height>, public testing::WithParamInterface<Case> {
 protected:
-    // One context per process, shared by the suite. A throw here would only
-    // skip the tests; SetUp turns it into a failure.
-    static void SetUpTestSuite() {
-        try {
-            gl = std::make_unique<GlContext>(width, height);
-        } catch (const std::exception& error) {
-            contextError = error.what();
-        }
-    }
-    static void TearDownTestSuite() { gl.reset(); }
-    void SetUp() override { ASSERT_NE(gl, nullptr) << contextError; }
-
     std::vector<std::uint8_t> render(const char* source, float seconds) {
         ShaderProgram program;
         std::string error;
         EXPECT_TRUE(buildSceneProgram(program, source, GetParam().scene, error)) << error;
-        gl->renderer().drawPass(program, seconds);
-        return gl->readPixels();
+        gl().renderer().drawPass(program, seconds);
+        return gl().readPixels();
     }
-
-    static inline std::unique_ptr<GlContext> gl;
-    static inline std::string contextError;
 };
 
 int largestChannelDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "LatticeModel.h"
 #include "scenes/VurnPart.h"
 
@@ -69,32 +70,42 @@ bool stable(const Frame& f, int x, int y, const lattice::Pixel& centre) {
     return true;
 }
 
-class LatticeRenderTest : public ::testing::TestWithParam<Frame> {
-protected:
+class LatticeRenderTest : public GlTest<targetWidth, targetHeight>,
+                          public ::testing::WithParamInterface<Frame> {
+public:
     static void SetUpTestSuite() {
-        context = new GlContext(targetWidth, targetHeight);
-        part = new VurnPart;
-        ASSERT_TRUE(part->init());
+        GlTest::SetUpTestSuite();
+        if (hasContext()) {
+            part = std::make_unique<VurnPart>();
+            initialized = part->init();
+        }
     }
     static void TearDownTestSuite() {
-        delete part;
-        part = nullptr;
-        delete context;
-        context = nullptr;
+        part.reset();
+        GlTest::TearDownTestSuite();
+    }
+
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(initialized) << "the lattice's program did not build";
     }
 
     // Renders the frame through the class, as the playback loop does.
     static std::vector<Rgba> render(const Frame& f) {
-        context->target().bind();
+        gl().target().bind();
         // A pixel the pass skipped would keep this half-transparent magenta.
         glClearColor(1.0f, 0.0f, 1.0f, 0.5f);
         glClear(GL_COLOR_BUFFER_BIT);
         glViewport(0, 0, f.width, f.height);
-        context->renderer().resolution = {static_cast<float>(f.width), static_cast<float>(f.height),
-                                          0.0f, 0.0f};
+        gl().renderer().resolution = {static_cast<float>(f.width), static_cast<float>(f.height),
+                                      0.0f, 0.0f};
         part->activations = f.activations;
         part->render(f.ms);
-        const std::vector<std::uint8_t> bytes = context->readPixels();
+        const std::vector<std::uint8_t> bytes = gl().readPixels();
         std::vector<Rgba> pixels;
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x) {
@@ -105,12 +116,9 @@ protected:
         return pixels;
     }
 
-    static GlContext* context;
-    static VurnPart* part;
+    static inline std::unique_ptr<VurnPart> part;
+    static inline bool initialized = false;
 };
-
-GlContext* LatticeRenderTest::context = nullptr;
-VurnPart* LatticeRenderTest::part = nullptr;
 
 std::string describe(int x, int y, const Rgba& got, const lattice::Pixel& want) {
     std::ostringstream out;

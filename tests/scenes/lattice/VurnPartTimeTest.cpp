@@ -6,25 +6,14 @@
 #include <set>
 #include <string>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "scenes/VurnPart.h"
 
 extern const char vurnFragmentSource[];
 
 namespace {
 
-class VurnPartTimeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { context = new GlContext(8, 8); }
-    static void TearDownTestSuite() {
-        delete context;
-        context = nullptr;
-    }
-
-    static GlContext* context;
-};
-
-GlContext* VurnPartTimeTest::context = nullptr;
+using VurnPartTimeTest = GlTest<8, 8>;
 
 float shaderTime(const VurnPart& part) {
     float seconds = -1.0f;

@@ -8,6 +8,7 @@
 #include "SteadyPixel.h"
 #include "TunnelFixture.h"
 #include "TunnelModel.h"
+#include "app/Timeline.h"
 
 namespace {
 
@@ -21,7 +22,22 @@ void PrintTo(const AmbientCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-class AmbientTest : public TunnelFixture, public ::testing::WithParamInterface<AmbientCase> {};
+class AmbientTest : public TunnelFixture, public ::testing::WithParamInterface<AmbientCase> {
+protected:
+    // Counts the colour channels above black; alpha is always opaque.
+    static int litChannels(const std::vector<std::uint8_t>& pixels) {
+        int lit = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    lit += channel(pixels, x, y, c) != 0;
+                }
+                EXPECT_EQ(channel(pixels, x, y, 3), 255);
+            }
+        }
+        return lit;
+    }
+};
 
 TEST_P(AmbientTest, GreenAndBlueFollowTheClosedForm) {
     const std::uint32_t ms = GetParam().ms;
@@ -62,26 +78,32 @@ INSTANTIATE_TEST_SUITE_P(Times, AmbientTest,
 
 using DarkFrameTest = AmbientTest;
 
-// Before the fade-in ends at 1 s and from 77 s on every channel is black,
-// the scene's red included.
+// Until the fade-in starts and from the end of the fade-out on every channel is
+// black, the scene's red included: the shader's own fade times are the timeline's.
 TEST_P(DarkFrameTest, IsBlackInEveryChannel) {
-    const std::vector<std::uint8_t> pixels = frame(GetParam().ms);
-    int lit = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                lit += channel(pixels, x, y, c) != 0;
-            }
-            EXPECT_EQ(channel(pixels, x, y, 3), 255);
-        }
-    }
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(litChannels(frame(GetParam().ms)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, DarkFrameTest,
-                         ::testing::Values(AmbientCase{"At0s", 0}, AmbientCase{"At0_5s", 500},
-                                           AmbientCase{"At1s", 1000}, AmbientCase{"At77s", 77000},
-                                           AmbientCase{"At90s", 90000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Times, DarkFrameTest,
+    ::testing::Values(AmbientCase{"AtTheStart", 0},
+                      AmbientCase{"BeforeTheFadeIn", timeline::tunnelFadeIn.startMs / 2},
+                      AmbientCase{"AsTheFadeInStarts", timeline::tunnelFadeIn.startMs},
+                      AmbientCase{"AsTheFadeOutEnds", timeline::tunnelFadeOut.endMs},
+                      AmbientCase{"AfterTheFadeOut", timeline::tunnelFadeOut.endMs + 13000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using LitFrameTest = AmbientTest;
+
+// A few milliseconds inside either fade the picture shows.
+TEST_P(LitFrameTest, ShowsThePicture) {
+    EXPECT_GT(litChannels(frame(GetParam().ms)), width * height / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, LitFrameTest,
+    ::testing::Values(AmbientCase{"JustAfterTheFadeInStarts", timeline::tunnelFadeIn.startMs + 50},
+                      AmbientCase{"JustBeforeTheFadeOutEnds", timeline::tunnelFadeOut.endMs - 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

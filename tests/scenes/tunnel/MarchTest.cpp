@@ -8,6 +8,7 @@
 
 #include "SteadyPixel.h"
 #include "TunnelFixture.h"
+#include "app/Timeline.h"
 
 namespace {
 
@@ -89,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Times, MarchTest,
                              MarchCase{"NoSwayAt25s", 25000, Needs::refractedCrossing},
                              // Both ends of the sway-free stretch and the exact 64 s gap.
                              MarchCase{"NoSwayAtExactly46s", 46000, Needs::refractedCrossing},
-                             MarchCase{"SecondRowAt47_6s", 47600, Needs::anything},
+                             MarchCase{"SecondRowStart", timeline::rows[2].startMs,
+                                       Needs::anything},
                              MarchCase{"SecondSwayAt50s", 50000, Needs::refractedCrossing},
                              MarchCase{"NoSwayAtExactly64s", 64000, Needs::anything},
-                             MarchCase{"ThirdRowAt64_2s", 64200, Needs::anything},
+                             MarchCase{"ThirdRowStart", timeline::rows[4].startMs, Needs::anything},
                              MarchCase{"ThirdSwayAt70s", 70000, Needs::anything},
                              MarchCase{"FadingOutAt76_5s", 76500, Needs::anything}),
                          [](const auto& info) { return std::string(info.param.name); });

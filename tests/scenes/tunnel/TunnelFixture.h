@@ -1,56 +1,47 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <exception>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "scenes/TalvekPart.h"
 
 // One GL context and one initialised tunnel part per suite, drawing into a
 // small offscreen viewport.
-class TunnelFixture : public ::testing::Test {
-protected:
-    static constexpr int width = 48;
-    static constexpr int height = 27;
-
-    // A throw here would only skip the tests; SetUp turns it into a failure.
+class TunnelFixture : public GlTest<48, 27> {
+public:
     static void SetUpTestSuite() {
-        try {
-            context = new GlContext(width, height);
-        } catch (const std::exception& error) {
-            contextError = error.what();
-            return;
+        GlTest::SetUpTestSuite();
+        if (hasContext()) {
+            part = std::make_unique<TalvekPart>();
+            initialized = part->init();
         }
-        part = new TalvekPart;
-        initialized = part->init();
     }
     static void TearDownTestSuite() {
-        delete part;
-        part = nullptr;
-        delete context;
-        context = nullptr;
+        part.reset();
+        GlTest::TearDownTestSuite();
     }
+
+protected:
     void SetUp() override {
-        ASSERT_NE(context, nullptr) << contextError;
+        GlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(initialized) << "the tunnel's program did not build";
     }
 
     // Draws the frame for demo time ms and reads it back, bottom row first.
     static std::vector<std::uint8_t> frame(std::uint32_t ms) {
         part->render(ms);
-        return context->readPixels();
+        return gl().readPixels();
     }
 
     static std::uint8_t channel(const std::vector<std::uint8_t>& pixels, int x, int y, int c) {
         return pixels[static_cast<std::size_t>((y * width + x) * 4 + c)];
     }
 
-    static inline GlContext* context = nullptr;
-    static inline TalvekPart* part = nullptr;
+    static inline std::unique_ptr<TalvekPart> part;
     static inline bool initialized = false;
-    static inline std::string contextError;
 };

@@ -1,9 +1,12 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "TunnelFixture.h"
+#include "app/Timeline.h"
 
 namespace {
 
@@ -35,9 +38,25 @@ TEST_F(TunnelPartTest, InitLinksAProgramReadingExactlyTheTwoUniforms) {
     EXPECT_EQ(types, (std::array<GLenum, 2>{GL_FLOAT, GL_FLOAT_VEC4}));
 }
 
+// The first and last millisecond of each of the tunnel's rows, and a time past the music.
+std::vector<std::uint32_t> tunnelRowEdges() {
+    std::vector<std::uint32_t> edges;
+    const std::size_t count = std::size(timeline::rows);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (timeline::rows[i].scene == timeline::Scene::tunnel) {
+            edges.push_back(timeline::rows[i].startMs);
+            if (i + 1 < count) {
+                edges.push_back(timeline::rows[i + 1].startMs - 1);
+            }
+        }
+    }
+    edges.push_back(90123);
+    return edges;
+}
+
 TEST_F(TunnelPartTest, RenderHandsTheShaderTheDemoTimeItself) {
     // The opening, both returns and the end: no row-relative time, no offset.
-    for (const std::uint32_t ms : {0u, 1500u, 25499u, 47600u, 53000u, 64200u, 90123u}) {
+    for (const std::uint32_t ms : tunnelRowEdges()) {
         part->render(ms);
         float seconds = -1.0f;
         glGetUniformfv(part->program.programObject, part->program.timeLocation, &seconds);
@@ -66,8 +85,11 @@ TEST_F(TunnelPartTest, MillisecondsBecomeSecondsUnsignedAndRoundedOnce) {
 
 TEST_F(TunnelPartTest, EnteringChangesNothingAndFramesRepeat) {
     const std::vector<std::uint8_t> before = frame(50000);
-    part->enter(47600);
-    part->enter(64200);
+    for (const timeline::Row& row : timeline::rows) {
+        if (row.scene == timeline::Scene::tunnel) {
+            part->enter(row.startMs);
+        }
+    }
     EXPECT_EQ(frame(50000), before);
     // Another time in between leaves no trace either.
     frame(12345);

@@ -3,17 +3,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "app/Timeline.h"
 
 namespace soundtrack {
 namespace {
 
-// Where the picture cuts between its two scenes; the music turns on the same instants.
-constexpr double cuts[] = {0.0, 25.5, 47.6, 53.0, 64.2};
+// The music turns on the instants where the picture cuts between its two
+// scenes: one section per row of the presentation's timeline.
+static_assert(std::size(timeline::rows) == 5, "the piece has five sections, one per row");
+
+constexpr double cut(std::size_t row) {
+    return timeline::seconds(timeline::rows[row].startMs);
+}
+
 constexpr double pieceEnd = 78.0;
-constexpr double fadeStart = 76.0;
-constexpr double fadeEnd = 77.0;
+// The music swells from silence to full as the tunnel fades in, and fades out with it.
+constexpr double fadeInEnd = timeline::seconds(timeline::tunnelFadeIn.endMs);
+constexpr double fadeStart = timeline::seconds(timeline::tunnelFadeOut.startMs);
+constexpr double fadeEnd = timeline::seconds(timeline::tunnelFadeOut.endMs);
 // The loop used for short files: the full groove at the tempo of the first lattice section.
-constexpr double loopSeconds = 47.6 - 25.5;
+constexpr double loopSeconds = cut(2) - cut(1);
 constexpr int loopBars = 12;
 
 struct Chord {
@@ -248,18 +260,18 @@ void tunnelOutro(Grid& g) {
 Score composePiece() {
     Score score;
     score.length = pieceEnd;
-    score.fadeInEnd = 2.0;
+    score.fadeInEnd = fadeInEnd;
     score.fadeStart = fadeStart;
     score.fadeEnd = fadeEnd;
-    Grid intro(score, cuts[0], cuts[1], 14);
+    Grid intro(score, cut(0), cut(1), 14);
     tunnelIntro(intro);
-    Grid first(score, cuts[1], cuts[2], 12);
+    Grid first(score, cut(1), cut(2), 12);
     latticeGroove(first, true);
-    Grid breath(score, cuts[2], cuts[3], 3);
+    Grid breath(score, cut(2), cut(3), 3);
     tunnelBreak(breath);
-    Grid second(score, cuts[3], cuts[4], 6);
+    Grid second(score, cut(3), cut(4), 6);
     latticeGroove(second, false);
-    Grid outro(score, cuts[4], fadeEnd, 7);
+    Grid outro(score, cut(4), fadeEnd, 7);
     tunnelOutro(outro);
     return score;
 }

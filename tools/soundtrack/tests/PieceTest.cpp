@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <ostream>
+#include <vector>
 
 #include "Decoded.h"
+#include "app/Timeline.h"
 
 namespace {
+
+using timeline::seconds;
 
 constexpr long kMp3Frame = 1152;
 
@@ -35,12 +40,23 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.from << "-" << r.to << "s";
 }
 
+// The presentation's rows, without the opening fade-in and the closing fade.
+std::vector<Row> rows() {
+    std::vector<Row> rows;
+    const std::size_t count = std::size(timeline::rows);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double from =
+            i == 0 ? seconds(timeline::tunnelFadeIn.endMs) : seconds(timeline::rows[i].startMs);
+        const double to = i + 1 < count ? seconds(timeline::rows[i + 1].startMs)
+                                        : seconds(timeline::tunnelFadeOut.startMs);
+        rows.push_back({from, to});
+    }
+    return rows;
+}
+
 class ScheduleRow : public ::testing::TestWithParam<Row> {};
 
-// The presentation's five rows, without the opening fade-in and the closing fade.
-INSTANTIATE_TEST_SUITE_P(Rows, ScheduleRow,
-                         ::testing::Values(Row{2.0, 25.5}, Row{25.5, 47.6}, Row{47.6, 53.0},
-                                           Row{53.0, 64.2}, Row{64.2, 76.0}));
+INSTANTIATE_TEST_SUITE_P(Rows, ScheduleRow, ::testing::ValuesIn(rows()));
 
 TEST_P(ScheduleRow, IsClearlyAudible) {
     ASSERT_EQ(piece().error, "");
@@ -49,16 +65,19 @@ TEST_P(ScheduleRow, IsClearlyAudible) {
 
 TEST(Piece, FadesOutWithThePicture) {
     ASSERT_EQ(piece().error, "");
-    const double playing = piece().rms(70.0, 76.0);
-    EXPECT_LT(piece().rms(76.7, 77.0), playing * 0.1);
-    EXPECT_LT(piece().rms(77.05, 78.0), 1e-3);
+    const double fadeStart = seconds(timeline::tunnelFadeOut.startMs);
+    const double fadeEnd = seconds(timeline::tunnelFadeOut.endMs);
+    const double playing = piece().rms(fadeStart - 6.0, fadeStart);
+    EXPECT_LT(piece().rms(fadeEnd - 0.3, fadeEnd), playing * 0.1);
+    EXPECT_LT(piece().rms(fadeEnd + 0.05, 78.0), 1e-3);
 }
 
 // Each cut brings a change the ear can follow: the loudness either side differs.
 TEST(Piece, TurnsAtTheBreak) {
     ASSERT_EQ(piece().error, "");
-    const double groove = piece().rms(45.0, 47.4);
-    const double breath = piece().rms(47.8, 52.0);
+    const double cut = seconds(timeline::rows[2].startMs);  // from the lattice to the tunnel
+    const double groove = piece().rms(cut - 2.6, cut - 0.2);
+    const double breath = piece().rms(cut + 0.2, cut + 4.4);
     EXPECT_LT(breath, groove * 0.8);
 }
 

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+
+#include "app/Timeline.h"
 
 namespace {
+
+double cut(std::size_t row) {
+    return timeline::seconds(timeline::rows[row].startMs);
+}
 
 // The music must turn where the picture cuts, and every bar must fit whole inside its scene.
 TEST(Score, SectionsStartOnTheCutsAndHoldWholeBars) {
     const soundtrack::Score s = soundtrack::composePiece();
-    const double cuts[] = {0.0, 25.5, 47.6, 53.0, 64.2};
-    ASSERT_EQ(s.sections.size(), 5u);
+    ASSERT_EQ(s.sections.size(), std::size(timeline::rows));
     for (std::size_t i = 0; i < s.sections.size(); ++i) {
-        EXPECT_DOUBLE_EQ(s.sections[i].start, cuts[i]);
+        EXPECT_DOUBLE_EQ(s.sections[i].start, cut(i));
         if (i + 1 < s.sections.size()) {
-            EXPECT_DOUBLE_EQ(s.sections[i].end, cuts[i + 1]);
+            EXPECT_DOUBLE_EQ(s.sections[i].end, cut(i + 1));
         }
         // A tempo between 120 and 140 beats a minute, four beats a bar.
         const double bar = (s.sections[i].end - s.sections[i].start) / s.sections[i].bars;
@@ -22,8 +28,9 @@ TEST(Score, SectionsStartOnTheCutsAndHoldWholeBars) {
         EXPECT_LT(bar, 240.0 / 120.0);
     }
     EXPECT_DOUBLE_EQ(s.length, 78.0);
-    EXPECT_DOUBLE_EQ(s.fadeStart, 76.0);
-    EXPECT_DOUBLE_EQ(s.fadeEnd, 77.0);
+    EXPECT_DOUBLE_EQ(s.fadeInEnd, timeline::seconds(timeline::tunnelFadeIn.endMs));
+    EXPECT_DOUBLE_EQ(s.fadeStart, timeline::seconds(timeline::tunnelFadeOut.startMs));
+    EXPECT_DOUBLE_EQ(s.fadeEnd, timeline::seconds(timeline::tunnelFadeOut.endMs));
 }
 
 TEST(Score, NoNoteStartsAfterTheFade) {

@@ -1,14 +1,16 @@
-#include "GlContext.h"
+#include "render/OffscreenContext.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "platform/Window.h"
 
-GlContext::GlContext(int width, int height) {
+OffscreenContext::OffscreenContext(int width, int height) {
     if (!window::init() || !window::open(64, 64, 8, 8, 8, 0, 32, 0, window::Mode::hidden) ||
         !window::loadGlEntryPoints()) {
-        throw std::runtime_error(std::string("no GL context: ") + window::lastError());
+        const std::string error = std::string("no GL context: ") + window::lastError();
+        window::terminate();
+        throw std::runtime_error(error);
     }
     renderer_ = std::make_unique<Renderer>();
     renderer_->resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
@@ -16,7 +18,7 @@ GlContext::GlContext(int width, int height) {
     target_->bind();
 }
 
-GlContext::~GlContext() {
+OffscreenContext::~OffscreenContext() {
     target_.reset();
     renderer_.reset();
     window::terminate();

@@ -8,13 +8,15 @@
 #include "render/Renderer.h"
 
 // A hidden window's GL context with a Renderer and an offscreen target of the
-// given size, for drawing passes and reading them back. One per process.
-class GlContext {
+// given size, for drawing passes and reading them back: the tests and the
+// scene benchmark draw with it. One per process.
+class OffscreenContext {
 public:
-    GlContext(int width, int height);
-    ~GlContext();
-    GlContext(const GlContext&) = delete;
-    GlContext& operator=(const GlContext&) = delete;
+    // Throws std::runtime_error saying why when no GL context can be made.
+    OffscreenContext(int width, int height);
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     Renderer& renderer() { return *renderer_; }
     OffscreenTarget& target() { return *target_; }

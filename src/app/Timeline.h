@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+// The presentation's times, in milliseconds from the start of the music: where
+// the scenes take turns and where the tunnel fades. The demo's schedule and the
+// soundtrack's score are both built from this table, so a cut moves in both at
+// once. The tunnel's shader cannot include it and keeps the fade times as its
+// own constants; the tunnel's tests compare its pictures with these.
+namespace timeline {
+
+enum class Scene { tunnel, lattice };
+
+struct Row {
+    Scene scene;
+    std::uint32_t startMs;
+};
+
+// Each row lasts until the next one starts, the last one until the music ends.
+// clang-format off
+inline constexpr Row rows[] = {
+    {Scene::tunnel,  0},
+    {Scene::lattice, 25500},
+    {Scene::tunnel,  47600},
+    {Scene::lattice, 53000},
+    {Scene::tunnel,  64200},
+};
+// clang-format on
+
+struct Span {
+    std::uint32_t startMs;
+    std::uint32_t endMs;
+};
+
+// The tunnel rises from black over the first span and sinks back over the second.
+inline constexpr Span tunnelFadeIn = {1000, 2000};
+inline constexpr Span tunnelFadeOut = {76000, 77000};
+
+constexpr double seconds(std::uint32_t ms) {
+    return ms / 1000.0;
+}
+
+}  // namespace timeline
