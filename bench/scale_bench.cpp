@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
 #include "MedianReporter.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
+#include "render/OffscreenContext.h"
 #include "render/OffscreenTarget.h"
 #include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
@@ -48,7 +48,7 @@ std::unique_ptr<Stages> build(const Scene& scene) {
     return stages;
 }
 
-std::vector<std::uint8_t> drawn(GlContext& gl, Stages& stages, float seconds, float scale) {
+std::vector<std::uint8_t> drawn(OffscreenContext& gl, Stages& stages, float seconds, float scale) {
     gl.renderer().plan = FramePlan{scale};
     gl.renderer().drawScene(stages.exact, stages.reduced, seconds);
     return gl.readPixels();
@@ -56,7 +56,8 @@ std::vector<std::uint8_t> drawn(GlContext& gl, Stages& stages, float seconds, fl
 
 // The whole frame, finishing terms included, drawn at the reduced size and
 // stretched to the window's with linear filtering.
-std::vector<std::uint8_t> stretched(GlContext& gl, Stages& stages, float seconds, float scale) {
+std::vector<std::uint8_t> stretched(OffscreenContext& gl, Stages& stages, float seconds,
+                                    float scale) {
     const int reducedWidth = static_cast<int>(std::ceil(width * scale));
     const int reducedHeight = static_cast<int>(std::ceil(height * scale));
     OffscreenTarget reduced(reducedWidth, reducedHeight);
@@ -86,7 +87,7 @@ double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>&
 }
 
 // Timed: one frame at the scale, finished, so the rasteriser's threads are included.
-void drawFrames(benchmark::State& state, GlContext& gl, Stages& stages, float seconds,
+void drawFrames(benchmark::State& state, OffscreenContext& gl, Stages& stages, float seconds,
                 float scale) {
     gl.renderer().plan = FramePlan{scale};
     for (auto _ : state) {
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    GlContext gl(width, height);
+    OffscreenContext gl(width, height);
     const std::vector<Scene> scenes = {
         {"tunnel", talvekFragmentSource, {scenetimes::tunnel.begin(), scenetimes::tunnel.end()}},
         {"lattice", vurnFragmentSource, {scenetimes::lattice.begin(), scenetimes::lattice.end()}},

@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "GlContext.h"
+#include "GlTest.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
@@ -16,9 +15,6 @@
 // The scenes drawn through the frame plans the loop chooses from: exactly, at
 // a reduced size brought up to the window, and refined into the still.
 namespace {
-
-constexpr int width = 320;
-constexpr int height = 180;
 
 using Pixels = std::vector<std::uint8_t>;
 
@@ -44,43 +40,44 @@ struct Shot {
     double leastPsnr;
 };
 
-class ScaledSceneTest : public ::testing::TestWithParam<Shot> {
-protected:
+class ScaledSceneTest : public GlTest<320, 180>, public ::testing::WithParamInterface<Shot> {
+public:
     static void SetUpTestSuite() {
-        try {
-            context = new GlContext(width, height);
-        } catch (const std::exception& error) {
-            contextError = error.what();
-            return;
+        GlTest::SetUpTestSuite();
+        if (hasContext()) {
+            tunnel = std::make_unique<TalvekPart>();
+            lattice = std::make_unique<VurnPart>();
+            built = tunnel->init() && lattice->init();
+            lattice->enter(0);
         }
-        tunnel = new TalvekPart;
-        lattice = new VurnPart;
-        built = tunnel->init() && lattice->init();
-        lattice->enter(0);
     }
     static void TearDownTestSuite() {
-        delete lattice;
-        delete tunnel;
-        delete context;
-        context = nullptr;
+        lattice.reset();
+        tunnel.reset();
+        GlTest::TearDownTestSuite();
     }
+
+protected:
     void SetUp() override {
-        ASSERT_NE(context, nullptr) << contextError;
+        GlTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(built) << tunnel->initError << lattice->initError;
-        drawOn(context->target());
+        drawOn(gl().target());
     }
 
     // Binds the target, makes it the window's size and reads from it.
     void drawOn(OffscreenTarget& target) {
         target.bind();
-        context->renderer().resolution = {static_cast<float>(target.width()),
-                                          static_cast<float>(target.height()), 0, 0};
+        gl().renderer().resolution = {static_cast<float>(target.width()),
+                                      static_cast<float>(target.height()), 0, 0};
         reading = &target;
     }
 
     Pixels draw(const FramePlan& plan) {
-        context->renderer().plan = plan;
-        Part* part = GetParam().tunnel ? static_cast<Part*>(tunnel) : lattice;
+        gl().renderer().plan = plan;
+        Part* part = GetParam().tunnel ? static_cast<Part*>(tunnel.get()) : lattice.get();
         part->render(GetParam().ms);
         return reading->readPixels();
     }
@@ -88,17 +85,15 @@ protected:
     Pixels exactPass() {
         const Shot& shot = GetParam();
         ShaderProgram& program = shot.tunnel ? tunnel->program : lattice->program;
-        context->renderer().drawPass(program, secondsFromMs(shot.ms));
+        gl().renderer().drawPass(program, secondsFromMs(shot.ms));
         return reading->readPixels();
     }
 
     OffscreenTarget* reading = nullptr;
 
-    static inline GlContext* context = nullptr;
-    static inline TalvekPart* tunnel = nullptr;
-    static inline VurnPart* lattice = nullptr;
+    static inline std::unique_ptr<TalvekPart> tunnel;
+    static inline std::unique_ptr<VurnPart> lattice;
     static inline bool built = false;
-    static inline std::string contextError;
 };
 
 TEST_P(ScaledSceneTest, AtFullScaleTheSceneDrawsItsExactPass) {
@@ -126,7 +121,7 @@ TEST_P(ScaledSceneTest, TheStillRefinedRowByRowIsTheExactFrame) {
     for (const auto& [begin, end] : {std::pair{0, 7}, std::pair{7, 100}, std::pair{100, height}}) {
         draw(FramePlan{0.25f, true, begin, end});
     }
-    context->renderer().showStill();
+    gl().renderer().showStill();
     EXPECT_EQ(reading->readPixels(), exact);
 }
 
@@ -138,7 +133,7 @@ TEST_P(ScaledSceneTest, AResizeWhileReducedDrawsAtTheNewSize) {
     const Pixels exact = exactPass();
     EXPECT_GE(psnr(draw(FramePlan{0.5f}), exact), GetParam().leastPsnr - 3.0);
     draw(FramePlan{1.0f, true});
-    context->renderer().showStill();
+    gl().renderer().showStill();
     EXPECT_EQ(resized.readPixels(), exact) << "the still follows the new size";
 }
 
