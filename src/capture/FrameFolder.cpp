@@ -192,3 +192,20 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
     error = quoted(folder) + " is being set up by another capture at the same time; try again";
     return false;
 }
+
+bool folderStillHolds(const std::string& folder, const std::string& description,
+                      std::string& error) {
+    std::optional<std::string> found;
+    const int reason = readDescription(folder + "/" + descriptionFileName, found);
+    if (reason != 0) {
+        error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+        return false;
+    }
+    if (found == description) {
+        return true;
+    }
+    error = "another capture took " + quoted(folder) + " over (" +
+            (found ? describeDifference(*found, description) : "it removed the description") +
+            "); this one stopped, so their frames do not mix";
+    return false;
+}

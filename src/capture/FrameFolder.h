@@ -20,3 +20,8 @@ std::string frameFileName(std::size_t index);
 // False, with `error` set to a short sentence, when the folder cannot be used.
 bool prepareFrameFolder(const std::string& folder, const std::string& description, bool clear,
                         std::string& error);
+
+// True while the folder still holds `description`; otherwise false, with
+// `error` saying that another capture has taken the folder over.
+bool folderStillHolds(const std::string& folder, const std::string& description,
+                      std::string& error);

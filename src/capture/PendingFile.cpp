@@ -70,7 +70,7 @@ int PendingFile::write(const void* data, std::size_t size) {
     return 0;
 }
 
-int PendingFile::flushAndClose() {
+int PendingFile::flush() {
     if (fd_ < 0) {
         return 0;
     }
@@ -83,7 +83,7 @@ int PendingFile::flushAndClose() {
 }
 
 int PendingFile::commit() {
-    if (const int error = flushAndClose()) {
+    if (const int error = flush()) {
         return error;
     }
     if (rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
@@ -94,7 +94,7 @@ int PendingFile::commit() {
 }
 
 int PendingFile::commitIfAbsent() {
-    if (const int error = flushAndClose()) {
+    if (const int error = flush()) {
         return error;
     }
     // A hard link fails where the name exists, where a rename would replace

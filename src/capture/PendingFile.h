@@ -21,8 +21,11 @@ public:
 
     int write(const void* data, std::size_t size);
 
-    // Flushes the data to the disk (which is where a network file system tells
-    // of a full disk), then renames the file over the final name.
+    // Puts the data on the disk and closes the file: a network file system
+    // may only tell of a full disk here. Commit does it when not done yet.
+    int flush();
+
+    // Renames the file over the final name.
     int commit();
 
     // As commit, but only when nothing has the final name yet: EEXIST otherwise,
@@ -31,7 +34,6 @@ public:
 
 private:
     PendingFile(std::string finalPath, std::string temporaryPath, int fd);
-    int flushAndClose();
 
     std::string finalPath_;
     std::string temporaryPath_;

@@ -18,8 +18,9 @@ struct ImageFreer {
 
 }  // namespace
 
-PngSink::PngSink(std::string folder, int width, int height)
+PngSink::PngSink(std::string folder, std::string description, int width, int height)
     : folder_(std::move(folder)),
+      description_(std::move(description)),
       width_(width),
       height_(height),
       rgb_(static_cast<std::size_t>(width) * height * 3) {}
@@ -27,11 +28,15 @@ PngSink::PngSink(std::string folder, int width, int height)
 std::unique_ptr<PngSink> PngSink::open(const Options& options, const CaptureRange& range,
                                        std::string& error) {
     const std::optional<std::string> music = musicFingerprint(options.music, error);
-    if (!music || !prepareFrameFolder(options.out, describeCapture(options, range, *music),
-                                      options.clear, error)) {
+    if (!music) {
         return nullptr;
     }
-    return std::unique_ptr<PngSink>(new PngSink(options.out, options.width, options.height));
+    std::string description = describeCapture(options, range, *music);
+    if (!prepareFrameFolder(options.out, description, options.clear, error)) {
+        return nullptr;
+    }
+    return std::unique_ptr<PngSink>(
+        new PngSink(options.out, std::move(description), options.width, options.height));
 }
 
 bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
@@ -61,7 +66,15 @@ bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     }
     int reason = 0;
     const std::unique_ptr<PendingFile> file = PendingFile::create(path, reason);
-    if (!file || (reason = file->write(png_.data(), size)) != 0 || (reason = file->commit()) != 0) {
+    if (!file || (reason = file->write(png_.data(), size)) != 0 || (reason = file->flush()) != 0) {
+        error = cannotWrite(path, reason);
+        return false;
+    }
+    // Another capture given --clear meanwhile would otherwise get this frame among its own.
+    if (!folderStillHolds(folder_, description_, error)) {
+        return false;
+    }
+    if ((reason = file->commit()) != 0) {
         error = cannotWrite(path, reason);
         return false;
     }

@@ -19,9 +19,10 @@ public:
     std::string whatIsLeft() const override;
 
 private:
-    PngSink(std::string folder, int width, int height);
+    PngSink(std::string folder, std::string description, int width, int height);
 
     std::string folder_;
+    std::string description_;
     int width_;
     int height_;
     std::size_t written_ = 0;

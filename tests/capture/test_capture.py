@@ -389,6 +389,23 @@ class FolderTest(CaptureTestCase):
         self.assertEqual(sorted(os.listdir(out)), frame_names(out) + ["notes.txt", DESCRIPTION])
         self.assertEqual(contents(out)["notes.txt"], b"not ours")
 
+    def test_a_capture_whose_folder_is_taken_over_stops(self):
+        # A long capture still running when another is given its folder and --clear.
+        out = self.path("frames")
+        first = OnTerminal(["--width", "320", "--height", "180", "--fps", "4", "--from", "11",
+                            "--to", "26", "--music", MUSIC, out])
+        self.addCleanup(first.close)
+        first.wait_for_frames(2, 60)
+        self.assert_done(self.capture(out, "--clear"))
+        status, lines = first.finish()
+        self.assertEqual(status, 1, lines)
+        # It may look while the other is between removing the description and writing its own.
+        self.assertRegex(lines[-1], rf'another capture took "{re.escape(out)}" over '
+                         r'\((size 64x36 there, 320x180 here|it removed the description)\); '
+                         r'this one stopped')
+        self.assert_frames(out, 4)
+        self.assertEqual(sorted(os.listdir(out)), frame_names(out) + [DESCRIPTION])
+
     def test_processes_of_one_capture_share_a_new_folder(self):
         out = self.path("frames")
         processes = [subprocess.Popen([CAPTURE, *tiny(out)], stdout=subprocess.PIPE,
