@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -21,17 +24,28 @@ struct SpawnActions {
     posix_spawn_file_actions_t actions;
 };
 
+constexpr auto stopGrace = std::chrono::seconds(5);
+constexpr auto pollInterval = std::chrono::milliseconds(10);
+
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv,
                                                   int& error) {
+    // In memory: the child's complaint may well be that the disk is full.
+    const int errors = memfd_create("child-stderr", MFD_CLOEXEC);
+    if (errors < 0) {
+        error = errno;
+        return nullptr;
+    }
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         error = errno;
+        close(errors);
         return nullptr;
     }
     SpawnActions spawnActions;
     posix_spawn_file_actions_adddup2(&spawnActions.actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&spawnActions.actions, errors, STDERR_FILENO);
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -43,14 +57,16 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
     close(pipeEnds[0]);
     if (result != 0) {
         close(pipeEnds[1]);
+        close(errors);
         error = result;
         return nullptr;
     }
-    return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pipeEnds[1]));
+    return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pipeEnds[1], errors));
 }
 
 ChildProcess::~ChildProcess() {
-    wait();
+    stop();
+    close(errors_);
 }
 
 bool ChildProcess::write(const void* data, std::size_t size, std::string& error) {
@@ -91,15 +107,74 @@ void ChildProcess::closeInput() {
     }
 }
 
+void ChildProcess::noteStatus(int status) {
+    ended_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 int ChildProcess::wait() {
     closeInput();
-    if (waited_) {
-        return status_;
+    if (!ended_) {
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        noteStatus(status);
     }
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    waited_ = true;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return status_;
+}
+
+std::optional<int> ChildProcess::poll() {
+    closeInput();
+    if (!ended_) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) {
+            return std::nullopt;
+        }
+        noteStatus(status);
+    }
+    return status_;
+}
+
+void ChildProcess::stop() {
+    if (ended_) {
+        return;
+    }
+    closeInput();
+    kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + stopGrace;
+    while (!poll() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(pollInterval);
+    }
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        wait();
+    }
+}
+
+std::string ChildProcess::lastErrorLine() const {
+    std::string text;
+    char buffer[4096];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(errors_, buffer, sizeof buffer, offset);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+    std::string last;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && line[0] != ' ' && line[0] != '\t' && line != "\r") {
+            last = line;
+        }
+        start = end + 1;
+    }
+    return last;
 }

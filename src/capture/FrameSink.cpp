@@ -8,5 +8,5 @@ std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRa
     if (isVideoPath(options.out)) {
         return VideoSink::open(options, range, error);
     }
-    return PngSink::open(options.out, options.width, options.height, error);
+    return PngSink::open(options, range, error);
 }

@@ -16,6 +16,8 @@ public:
     virtual bool write(const std::vector<std::uint8_t>& rgba, std::string& error) = 0;
     // After the last frame: completes the output.
     virtual bool finish(std::string& error) = 0;
+    // What stays of the output when the capture stops before finishing.
+    virtual std::string whatIsLeft() const = 0;
 };
 
 // A folder of PNG files or a video, as OUT asks; null with `error` set when it

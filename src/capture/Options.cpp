@@ -5,11 +5,13 @@
 
 const char usage[] =
     "usage: vurntalvek-capture [--width W] [--height H] [--fps F] [--from SECONDS]\n"
-    "                          [--to SECONDS] [--music FILE] OUT\n"
+    "                          [--to SECONDS] [--music FILE] [--clear] OUT\n"
     "Renders the presentation offscreen, frame by frame at exact times.\n"
     "OUT is a folder for numbered PNG files, or a .mp4 or .mkv video made with\n"
     "ffmpeg, with the music. Defaults: 1280x720, 60 fps, the whole music,\n"
-    "mavko_boost.mp3 from the working directory.\n";
+    "mavko_boost.mp3 from the working directory.\n"
+    "A folder that holds frames of another capture is refused; --clear removes\n"
+    "them first.\n";
 
 namespace {
 
@@ -93,6 +95,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             options.help = true;
             return options;
         }
+        if (arg == "--clear") {
+            options.clear = true;
+            continue;
+        }
         if (arg.size() > 1 && arg[0] == '-') {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
@@ -146,6 +152,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (options.toMs && *options.toMs <= options.fromMs) {
         error = "--to must be later than --from";
+        return std::nullopt;
+    }
+    if (isVideoPath(options.out) && options.clear) {
+        error = "--clear is for a folder of PNG files; a video is replaced once it is complete";
         return std::nullopt;
     }
     if (isVideoPath(options.out) && (options.width % 2 != 0 || options.height % 2 != 0)) {

@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::uint32_t> toMs;  // unset: the end of the music
     std::string music = "mavko_boost.mp3";
     std::string out;
+    bool clear = false;  // remove frames of another capture from the OUT folder
     bool help = false;
 };
 

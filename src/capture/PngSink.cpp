@@ -1,62 +1,42 @@
 #include "capture/PngSink.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "capture/CaptureDescription.h"
+#include "capture/FrameFolder.h"
+#include "capture/PendingFile.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Frees what a png_image holds, whatever way the write ends.
+struct ImageFreer {
+    ~ImageFreer() { png_image_free(&image); }
+    png_image& image;
 };
-
-std::string cannotWrite(const std::string& path, const char* reason) {
-    return "cannot write \"" + path + "\": " + reason + "; give a folder you can write to";
-}
-
-// Creating and removing a file tells what permission bits cannot (root, read-only mounts).
-bool canCreateFilesIn(const std::string& folder, std::string& error) {
-    std::string probe = folder + "/.vurntalvek-capture-XXXXXX";
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) {
-        error = cannotWrite(folder, std::strerror(errno));
-        return false;
-    }
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
 
 }  // namespace
 
-PngSink::PngSink(std::string folder, int width, int height)
+PngSink::PngSink(std::string folder, std::string description, int width, int height)
     : folder_(std::move(folder)),
+      description_(std::move(description)),
       width_(width),
       height_(height),
       rgb_(static_cast<std::size_t>(width) * height * 3) {}
 
-std::unique_ptr<PngSink> PngSink::open(const std::string& folder, int width, int height,
+std::unique_ptr<PngSink> PngSink::open(const Options& options, const CaptureRange& range,
                                        std::string& error) {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = cannotWrite(folder, std::strerror(errno));
+    const std::optional<std::string> music = musicFingerprint(options.music, error);
+    if (!music) {
         return nullptr;
     }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error =
-            "\"" + folder +
-            "\" is a file, not a folder; give a folder for the PNG files or a .mp4 or .mkv name";
+    std::string description = describeCapture(options, range, *music);
+    if (!prepareFrameFolder(options.out, description, options.clear, error)) {
         return nullptr;
     }
-    if (!canCreateFilesIn(folder, error)) {
-        return nullptr;
-    }
-    return std::unique_ptr<PngSink>(new PngSink(folder, width, height));
+    return std::unique_ptr<PngSink>(
+        new PngSink(options.out, std::move(description), options.width, options.height));
 }
 
 bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
@@ -64,28 +44,38 @@ bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(&rgb_[i * 3], &rgba[i * 4], 3);
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06zu.png", written_);
-    const std::string path = folder_ + name;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = cannotWrite(path, std::strerror(errno));
-        return false;
-    }
+    const std::string path = folder_ + "/" + frameFileName(written_);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGB;
+    const ImageFreer freer{image};
+    // Encoded in memory and written here, so a failed write tells the system's reason.
     // A negative stride reads the GL's bottom-up rows top first.
     const png_int_32 stride = -static_cast<png_int_32>(width_ * 3);
-    if (!png_image_write_to_stdio(&image, file.get(), 0, rgb_.data(), stride, nullptr)) {
-        error = cannotWrite(path, image.message);
-        png_image_free(&image);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb_.data(), stride, nullptr)) {
+        error = "cannot encode \"" + path + "\": " + image.message;
         return false;
     }
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        error = cannotWrite(path, std::strerror(errno));
+    png_.resize(size);
+    if (!png_image_write_to_memory(&image, png_.data(), &size, 0, rgb_.data(), stride, nullptr)) {
+        error = "cannot encode \"" + path + "\": " + image.message;
+        return false;
+    }
+    int reason = 0;
+    const std::unique_ptr<PendingFile> file = PendingFile::create(path, reason);
+    if (!file || (reason = file->write(png_.data(), size)) != 0 || (reason = file->flush()) != 0) {
+        error = cannotWrite(path, reason);
+        return false;
+    }
+    // Another capture given --clear meanwhile would otherwise get this frame among its own.
+    if (!folderStillHolds(folder_, description_, error)) {
+        return false;
+    }
+    if ((reason = file->commit()) != 0) {
+        error = cannotWrite(path, reason);
         return false;
     }
     ++written_;
@@ -94,4 +84,9 @@ bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
 
 bool PngSink::finish(std::string&) {
     return true;
+}
+
+std::string PngSink::whatIsLeft() const {
+    return "the " + std::to_string(written_) + " whole frames written are kept in \"" + folder_ +
+           "\"";
 }

@@ -6,22 +6,26 @@
 
 #include "capture/FrameSink.h"
 
-// Numbered RGB PNG files, OUT/frame-000000.png on, rows top first.
+// Numbered RGB PNG files, OUT/frame-000000.png on, rows top first. Each frame
+// appears under its name only once it is whole.
 class PngSink : public FrameSink {
 public:
-    // Makes the folder when missing and checks that files can be made in it.
-    static std::unique_ptr<PngSink> open(const std::string& folder, int width, int height,
+    // Prepares the folder for this capture (see FrameFolder.h).
+    static std::unique_ptr<PngSink> open(const Options& options, const CaptureRange& range,
                                          std::string& error);
 
     bool write(const std::vector<std::uint8_t>& rgba, std::string& error) override;
     bool finish(std::string& error) override;
+    std::string whatIsLeft() const override;
 
 private:
-    PngSink(std::string folder, int width, int height);
+    PngSink(std::string folder, std::string description, int width, int height);
 
     std::string folder_;
+    std::string description_;
     int width_;
     int height_;
     std::size_t written_ = 0;
     std::vector<std::uint8_t> rgb_;
+    std::vector<std::uint8_t> png_;
 };

@@ -1,12 +1,17 @@
 #include "capture/VideoSink.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "platform/StopSignal.h"
 
 namespace {
+
+constexpr auto waitStep = std::chrono::milliseconds(20);
 
 std::string seconds(std::uint32_t ms) {
     char text[32];
@@ -14,21 +19,14 @@ std::string seconds(std::uint32_t ms) {
     return text;
 }
 
-// ffmpeg would say this only after the first frame, in several lines of its own.
-bool canWrite(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno) +
-                "; give a path you can write to";
-        return false;
-    }
-    close(fd);
-    return true;
+bool endsWithMkv(const std::string& path) {
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mkv") == 0;
 }
 
 }  // namespace
 
-std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRange& range) {
+std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRange& range,
+                                         const std::string& path) {
     return {"ffmpeg",
             "-loglevel",
             "error",
@@ -67,43 +65,79 @@ std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRa
             "-b:a",
             "192k",
             "-shortest",
-            "file:" + options.out};
+            "-f",
+            endsWithMkv(options.out) ? "matroska" : "mp4",
+            "file:" + path};
 }
 
 std::unique_ptr<VideoSink> VideoSink::open(const Options& options, const CaptureRange& range,
                                            std::string& error) {
-    if (!canWrite(options.out, error)) {
+    // Otherwise only the final rename would find out.
+    struct stat info {};
+    if (stat(options.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = "\"" + options.out +
+                "\" is a folder; give a video file name, or no .mp4 or .mkv "
+                "ending for a folder of PNG files";
         return nullptr;
     }
     int reason = 0;
+    std::unique_ptr<PendingFile> file = PendingFile::create(options.out, reason);
+    if (!file) {
+        error = cannotWrite(options.out, reason);
+        return nullptr;
+    }
     std::unique_ptr<ChildProcess> ffmpeg =
-        ChildProcess::spawn(ffmpegArguments(options, range), reason);
+        ChildProcess::spawn(ffmpegArguments(options, range, file->temporaryPath()), reason);
     if (!ffmpeg) {
         error = reason == ENOENT ? "ffmpeg is not installed; install it (apt-get install ffmpeg) "
                                    "or give a folder for PNG files"
                                  : std::string("cannot start ffmpeg: ") + std::strerror(reason);
         return nullptr;
     }
-    return std::unique_ptr<VideoSink>(new VideoSink(std::move(ffmpeg)));
+    return std::unique_ptr<VideoSink>(
+        new VideoSink(options.out, std::move(file), std::move(ffmpeg)));
+}
+
+std::string VideoSink::ffmpegFailure(const char* what, int status) const {
+    const std::string said = ffmpeg_->lastErrorLine();
+    return std::string(what) + " with exit status " + std::to_string(status) +
+           (said.empty() ? "" : " (\"" + said + "\")") + "; nothing was written to \"" + out_ +
+           "\"";
 }
 
 bool VideoSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
-    std::string reason;
-    if (!ffmpeg_->write(rgba.data(), rgba.size(), reason)) {
-        const int status = ffmpeg_->wait();
-        error = "ffmpeg stopped taking frames (" + reason + ", exit status " +
-                std::to_string(status) + "); see its message above";
+    std::string broken;
+    if (!ffmpeg_->write(rgba.data(), rgba.size(), broken)) {
+        error = ffmpegFailure("ffmpeg stopped taking frames and ended", ffmpeg_->wait());
         return false;
     }
     return true;
 }
 
 bool VideoSink::finish(std::string& error) {
-    const int status = ffmpeg_->wait();
-    if (status != 0) {
-        error =
-            "ffmpeg failed with exit status " + std::to_string(status) + "; see its message above";
+    std::optional<int> status;
+    while (!(status = ffmpeg_->poll())) {
+        if (StopSignal::received() != 0) {
+            ffmpeg_->stop();
+            return false;
+        }
+        std::this_thread::sleep_for(waitStep);
+    }
+    if (*status != 0) {
+        error = ffmpegFailure("ffmpeg failed", *status);
+        return false;
+    }
+    // A stop that came while ffmpeg finished still means no video.
+    if (StopSignal::received() != 0) {
+        return false;
+    }
+    if (const int reason = file_->commit()) {
+        error = cannotWrite(out_, reason);
         return false;
     }
     return true;
+}
+
+std::string VideoSink::whatIsLeft() const {
+    return "nothing was written to \"" + out_ + "\"";
 }

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
+#include "platform/StopSignal.h"
 #include "platform/capture/CaptureWindow.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
@@ -28,9 +30,12 @@ int badOption(const std::string& error) {
     return 2;
 }
 
-}  // namespace
+std::string stopped(int signal, std::uint64_t done, std::uint64_t count, const FrameSink& sink) {
+    return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " after " +
+           std::to_string(done) + " of " + std::to_string(count) + " frames; " + sink.whatIsLeft();
+}
 
-int main(int argc, char** argv) {
+int runCapture(int argc, char** argv) {
     std::string error;
     const std::optional<Options> options = parseOptions(argc - 1, argv + 1, error);
     if (!options) {
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
     if (count == 0) {
         return badOption("no frame falls between --from and --to at this --fps");
     }
-    const std::unique_ptr<FrameSink> sink = openFrameSink(*options, *range, error);
+    std::unique_ptr<FrameSink> sink = openFrameSink(*options, *range, error);
     if (!sink) {
         return fail(error);
     }
@@ -95,18 +100,37 @@ int main(int argc, char** argv) {
         played = demo.run(clock);
     }
     demo.clear();
+    if (played && error.empty() && done == count && sink->finish(error)) {
+        return 0;
+    }
+    if (const int signal = StopSignal::received()) {
+        const std::string message = stopped(signal, done, count, *sink);
+        // Stops ffmpeg and removes what is incomplete before saying so.
+        sink.reset();
+        return fail(message);
+    }
     if (!played) {
         return fail(demo.initError);
     }
     if (!error.empty()) {
         return fail(error);
     }
-    if (done != count) {
-        return fail("the presentation ended after " + std::to_string(done) + " of " +
-                    std::to_string(count) + " frames; report this as a bug");
+    return fail("the presentation ended after " + std::to_string(done) + " of " +
+                std::to_string(count) + " frames; report this as a bug");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    int signal = 0;
+    {
+        const StopSignal stopSignal;
+        status = runCapture(argc, argv);
+        signal = StopSignal::received();
     }
-    if (!sink->finish(error)) {
-        return fail(error);
+    if (signal != 0) {
+        StopSignal::endAsKilled(signal);
     }
-    return 0;
+    return status;
 }

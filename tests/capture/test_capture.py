@@ -1,20 +1,29 @@
 """The capture program from the command line: the files it writes, its errors,
-its progress bar and its video."""
+its progress bar, its video, the folder it shares with captures before it, and
+how it ends when stopped or when the disk is full."""
 
+import fcntl
 import json
 import os
 import pty
 import re
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
+import termios
+import time
 import unittest
 import zlib
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
+DESCRIPTION = "vurntalvek-capture.txt"
+FRAME = re.compile(r"^frame-\d{6}\.png$")
+LEFTOVER = re.compile(r"\.partial-[A-Za-z0-9]{6}$")
+HAVE_FFMPEG = shutil.which("ffmpeg") is not None
 
 
 def run(*args, cwd=None, env=None):
@@ -44,6 +53,33 @@ def read_png(path):
     assert (depth, colour) == (8, 2), f"{path}: not 8-bit RGB"
     assert len(zlib.decompress(idat)) == height * (1 + 3 * width), f"{path}: short data"
     return width, height
+
+
+def frame_names(folder):
+    return sorted(name for name in os.listdir(folder) if FRAME.match(name))
+
+
+def contents(folder):
+    """Every file in the folder by name, with its bytes."""
+    result = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as file:
+            result[name] = file.read()
+    return result
+
+
+def tiny(out, *extra, width=64, height=36, fps=4, start="1", end="2", music=MUSIC):
+    """Arguments for a capture small enough to take a moment: 4 frames by default."""
+    return ["--width", str(width), "--height", str(height), "--fps", str(fps), "--from", start,
+            "--to", end, "--music", music, *extra, out]
+
+
+def retagged_copy(music, path):
+    """The same music with an ID3v1 tag added: other bytes, the same sound."""
+    shutil.copyfile(music, path)
+    with open(path, "ab") as file:
+        file.write(b"TAG" + b"Retagged".ljust(30, b"\0") + bytes(97))
+    return path
 
 
 def creates_files(folder):
@@ -89,7 +125,9 @@ class FramesTest(CaptureTestCase):
                 result = run(*args)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
                 names = sorted(os.listdir(out))
-                self.assertEqual(names, [f"frame-{k:06d}.png" for k in range(frames)])
+                self.assertEqual(names, [f"frame-{k:06d}.png" for k in range(frames)]
+                                 + [DESCRIPTION])
+                names.remove(DESCRIPTION)
                 for name in names:
                     self.assertEqual(read_png(os.path.join(out, name)), (width, height))
 
@@ -136,7 +174,8 @@ class OptionErrorTest(CaptureTestCase):
                  (["--fps"], "--fps needs a value"),
                  (["--fps", "4"], "no OUT given"),
                  (["one", "two"], "more than one OUT"),
-                 (["--width", "63", "video.mp4"], "even width and height")]
+                 (["--width", "63", "video.mp4"], "even width and height"),
+                 (["--clear", "video.mp4"], "--clear is for a folder of PNG files")]
         for args, message in cases:
             with self.subTest(args=args):
                 result = run(*args, cwd=self.directory)
@@ -212,13 +251,29 @@ class PathErrorTest(CaptureTestCase):
         empty = self.path("bin")
         os.mkdir(empty)
         env = dict(os.environ, PATH=empty)
-        result = self.capture(self.path("capture.mp4"), env=env)
-        self.assert_one_error_line(result, 1, "ffmpeg is not installed", "folder")
+        for older in (None, b"an older video"):
+            with self.subTest(older=older):
+                out = self.path("videos", "capture.mp4")
+                os.makedirs(self.path("videos"), exist_ok=True)
+                if older:
+                    with open(out, "wb") as file:
+                        file.write(older)
+                result = self.capture(out, env=env)
+                self.assert_one_error_line(result, 1, "ffmpeg is not installed", "folder")
+                self.assertEqual(contents(self.path("videos")),
+                                 {"capture.mp4": older} if older else {})
+
+    def test_a_folder_named_like_a_video(self):
+        out = self.path("capture.mp4")
+        os.mkdir(out)
+        self.assert_one_error_line(self.capture(out), 1, f'"{out}" is a folder')
+        self.assertEqual(os.listdir(self.directory), ["capture.mp4"])
 
     def test_ffmpeg_that_fails(self):
         # Stand-ins on PATH: one that stops reading at once, one that reads every frame.
-        cases = [("exit 3", "exit status 3"),
-                 ("cat >/dev/null; exit 4", "ffmpeg failed with exit status 4")]
+        cases = [("exit 3", "stopped taking frames and ended with exit status 3"),
+                 ("cat >/dev/null; echo 'first' >&2; echo 'the reason' >&2; exit 4",
+                  'ffmpeg failed with exit status 4 ("the reason")')]
         for script, message in cases:
             with self.subTest(script=script):
                 bin_folder = self.path("bin")
@@ -229,7 +284,9 @@ class PathErrorTest(CaptureTestCase):
                 os.chmod(stand_in, 0o755)
                 env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
                 result = self.capture(self.path("capture.mp4"), env=env)
-                self.assert_one_error_line(result, 1, "ffmpeg", message)
+                self.assert_one_error_line(result, 1, "ffmpeg", message,
+                                           "nothing was written to")
+                self.assertFalse(os.path.exists(self.path("capture.mp4")))
 
 
 @unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"), "needs ffmpeg")
@@ -251,6 +308,353 @@ class VideoTest(CaptureTestCase):
                                  ("h264", 64, 36))
                 self.assertEqual(video["nb_read_frames"], "2")
                 self.assertEqual(video["pix_fmt"], "yuv420p")
+
+
+
+class FolderTest(CaptureTestCase):
+    """A folder of frames belongs to one capture: another is refused, or with
+    --clear replaces it; the same capture, in any number of processes, is welcome."""
+
+    def capture(self, out, *extra, **options):
+        return run(*tiny(out, *extra, **options))
+
+    def assert_done(self, result):
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+
+    def earlier(self, name):
+        """A folder holding a finished capture of the default tiny options."""
+        out = self.path(name)
+        self.assert_done(self.capture(out))
+        return out
+
+    def assert_frames(self, out, count, width=64, height=36):
+        self.assertEqual(frame_names(out), [f"frame-{k:06d}.png" for k in range(count)])
+        for name in frame_names(out):
+            self.assertEqual(read_png(os.path.join(out, name)), (width, height))
+
+    def test_another_capture_is_refused_and_replaced_with_clear(self):
+        other_music = retagged_copy(MUSIC, self.path("retagged.mp3"))
+        # (what differs, options, frames it makes, how the refusal names the difference)
+        cases = [("shorter", {"end": "1.5"}, 2, "to 2.000 s there, 1.500 s here"),
+                 ("later", {"start": "1.25"}, 3, "from 1.000 s there, 1.250 s here"),
+                 ("smaller", {"width": 32}, 4, "size 64x36 there, 32x36 here"),
+                 ("slower", {"fps": 2}, 2, "fps 4 there, 2 here"),
+                 ("retagged music", {"music": other_music}, 4, "music 1")]
+        earlier = self.earlier("earlier")
+        before = contents(earlier)
+        for what, options, count, difference in cases:
+            with self.subTest(what):
+                out = self.path(what)
+                shutil.copytree(earlier, out)
+                self.assert_one_error_line(self.capture(out, **options), 1,
+                                           f'"{out}" belongs to another capture', difference,
+                                           "give --clear")
+                self.assertEqual(contents(out), before)
+
+                self.assert_done(self.capture(out, "--clear", **options))
+                self.assert_frames(out, count, width=options.get("width", 64))
+                self.assertEqual(sorted(os.listdir(out)), frame_names(out) + [DESCRIPTION])
+                # The folder is now the new capture's: it comes again without --clear.
+                self.assert_done(self.capture(out, **options))
+                self.assert_frames(out, count, width=options.get("width", 64))
+
+    def test_the_same_capture_again_keeps_the_folder(self):
+        out = self.earlier("frames")
+        with open(os.path.join(out, "notes.txt"), "w") as notes:
+            notes.write("kept\n")
+        before = contents(out)
+        # The music is known by its bytes, not by where it lies.
+        moved = self.path("moved.mp3")
+        shutil.copyfile(MUSIC, moved)
+        for extra in ([], ["--clear"]):
+            with self.subTest(extra=extra):
+                self.assert_done(self.capture(out, *extra, music=moved))
+                self.assertEqual(contents(out), before)
+
+    def test_frames_of_an_unknown_capture(self):
+        # As a capture from before descriptions, or a SIGKILL during --clear, leaves them.
+        out = self.path("frames")
+        os.mkdir(out)
+        names = [f"frame-{k:06d}.png" for k in range(6)] + ["frame-000006.png.partial-Ab12Cd"]
+        for name in names + ["notes.txt"]:
+            with open(os.path.join(out, name), "wb") as file:
+                file.write(b"not ours")
+        before = contents(out)
+        self.assert_one_error_line(self.capture(out), 1,
+                                   f'"{out}" holds frames of an unknown capture', "give --clear")
+        self.assertEqual(contents(out), before)
+
+        self.assert_done(self.capture(out, "--clear"))
+        self.assert_frames(out, 4)
+        self.assertEqual(sorted(os.listdir(out)), frame_names(out) + ["notes.txt", DESCRIPTION])
+        self.assertEqual(contents(out)["notes.txt"], b"not ours")
+
+    def test_a_capture_whose_folder_is_taken_over_stops(self):
+        # A long capture still running when another is given its folder and --clear.
+        out = self.path("frames")
+        first = OnTerminal(["--width", "320", "--height", "180", "--fps", "4", "--from", "11",
+                            "--to", "26", "--music", MUSIC, out])
+        self.addCleanup(first.close)
+        first.wait_for_frames(2, 60)
+        self.assert_done(self.capture(out, "--clear"))
+        status, lines = first.finish()
+        self.assertEqual(status, 1, lines)
+        # It may look while the other is between removing the description and writing its own.
+        self.assertRegex(lines[-1], rf'another capture took "{re.escape(out)}" over '
+                         r'\((size 64x36 there, 320x180 here|it removed the description)\); '
+                         r'this one stopped')
+        self.assert_frames(out, 4)
+        self.assertEqual(sorted(os.listdir(out)), frame_names(out) + [DESCRIPTION])
+
+    def test_processes_of_one_capture_share_a_new_folder(self):
+        out = self.path("frames")
+        processes = [subprocess.Popen([CAPTURE, *tiny(out)], stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True) for _ in range(3)]
+        for process in processes:
+            stdout, stderr = process.communicate(timeout=120)
+            self.assertEqual((process.returncode, stdout, stderr), (0, "", ""))
+        self.assert_frames(out, 4)
+        self.assertEqual(sorted(os.listdir(out)), frame_names(out) + [DESCRIPTION])
+
+    def test_of_two_captures_started_together_one_has_the_folder(self):
+        out = self.path("frames")
+        sizes = [(64, 36), (32, 18)]
+        processes = [subprocess.Popen([CAPTURE, *tiny(out, width=width, height=height)],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                     for width, height in sizes]
+        results = [process.communicate(timeout=120) for process in processes]
+        statuses = [process.returncode for process in processes]
+        self.assertEqual(sorted(statuses), [0, 1], results)
+        winner = sizes[statuses.index(0)]
+        self.assertIn("belongs to another capture", results[statuses.index(1)][1])
+        self.assert_frames(out, 4, *winner)
+
+
+def controlling_terminal():
+    """In the child: a session of its own, with the terminal on its stderr as
+    its controlling terminal, so Ctrl+C typed there reaches its process group."""
+    os.setsid()
+    fcntl.ioctl(2, termios.TIOCSCTTY, 0)
+
+
+def running(pid):
+    """True while the process exists and has not ended (a zombie has)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+class OnTerminal:
+    """The capture run on a terminal of its own, as a person runs it."""
+
+    def __init__(self, args, controlling=True):
+        """Without `controlling`, its end sends no SIGHUP to what it started."""
+        self.controller, terminal = pty.openpty()
+        self.process = subprocess.Popen([CAPTURE, *args], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=terminal,
+                                        preexec_fn=controlling_terminal if controlling
+                                        else os.setsid)
+        os.close(terminal)
+        self.shown = b""
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=30)
+        os.close(self.controller)
+
+    def read(self, timeout):
+        """Adds what the terminal shows next; False once it has closed."""
+        ready, _, _ = select.select([self.controller], [], [], timeout)
+        if not ready:
+            raise AssertionError(f"nothing on the terminal for {timeout} s: {self.shown!r}")
+        try:
+            chunk = os.read(self.controller, 4096)
+        except OSError:  # the terminal's other end has closed
+            return False
+        self.shown += chunk
+        return bool(chunk)
+
+    def wait_for_frames(self, done, total, timeout=60):
+        """Waits until the progress bar shows at least `done` frames."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            counts = re.findall(rb"(\d+)/%d frames" % total, self.shown)
+            if counts and int(counts[-1]) >= done:
+                return
+            if not self.read(deadline - time.monotonic()):
+                break
+        raise AssertionError(f"the bar did not reach {done} frames: {self.shown!r}")
+
+    def children(self):
+        pid = self.process.pid
+        with open(f"/proc/{pid}/task/{pid}/children") as children:
+            return [int(child) for child in children.read().split()]
+
+    def finish(self, timeout=60):
+        """The exit status and the lines left on the screen."""
+        deadline = time.monotonic() + timeout
+        while self.read(max(deadline - time.monotonic(), 0)):
+            pass
+        status = self.process.wait(timeout=max(deadline - time.monotonic(), 1))
+        text = self.shown.decode().replace("\r\n", "\n")
+        lines = [line.rsplit("\r", 1)[-1].rstrip() for line in text.split("\n")]
+        return status, [line for line in lines if line]
+
+
+# A capture that takes a few seconds, so a signal can come partway.
+SLOW = ["--width", "320", "--height", "180", "--fps", "4", "--from", "11", "--to", "14",
+        "--music", MUSIC]
+SLOW_FRAMES = 12
+
+
+class StopTest(CaptureTestCase):
+    """SIGINT, SIGTERM and Ctrl+C stop a capture with nothing incomplete left
+    under a final name; SIGKILL leaves at most a temporary file."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.reference = tempfile.mkdtemp(prefix="vurntalvek-capture-reference-")
+        result = run(*SLOW, os.path.join(cls.reference, "frames"))
+        assert result.returncode == 0, result.stderr
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.reference, ignore_errors=True)
+
+    def start(self, out, controlling=True):
+        capture = OnTerminal([*SLOW, out], controlling)
+        self.addCleanup(capture.close)
+        capture.wait_for_frames(2, SLOW_FRAMES)
+        return capture
+
+    def out_in(self, case, kind, older):
+        """OUT for `kind` in a folder of the case's own, holding what an earlier
+        run left there when `older`."""
+        parent = self.path(case)
+        os.mkdir(parent)
+        if kind == "png":
+            out = os.path.join(parent, "frames")
+            if older:
+                shutil.copytree(os.path.join(self.reference, "frames"), out)
+            return out, out
+        out = os.path.join(parent, "capture.mp4")
+        if older:
+            with open(out, "wb") as file:
+                file.write(b"an older video")
+        return out, parent
+
+    def test_a_stop_signal_ends_the_capture_with_one_line(self):
+        # (output, how the signal comes, whether OUT holds an earlier run's output)
+        cases = [("png", "Ctrl+C", False), ("png", "SIGTERM", True), ("png", "SIGINT", True),
+                 ("video", "Ctrl+C", True), ("video", "SIGTERM", True), ("video", "SIGINT", False)]
+        for kind, how, older in cases:
+            if kind == "video" and not HAVE_FFMPEG:
+                continue
+            with self.subTest(kind=kind, how=how, older=older):
+                out, folder = self.out_in(f"{kind}-{how}", kind, older)
+                before = contents(folder) if os.path.isdir(folder) else {}
+                capture = self.start(out)
+                ffmpeg = capture.children()
+                self.assertEqual(len(ffmpeg), 1 if kind == "video" else 0)
+                if how == "Ctrl+C":
+                    os.write(capture.controller, b"\x03")
+                    number = signal.SIGINT
+                else:
+                    number = getattr(signal, how)
+                    capture.process.send_signal(number)
+                status, lines = capture.finish()
+
+                self.assertEqual(status, -number, lines)
+                self.assertTrue(all(line.startswith("[") for line in lines[:-1]), lines)
+                match = re.fullmatch(rf"vurntalvek-capture: stopped by {number.name} after "
+                                     rf"(\d+) of {SLOW_FRAMES} frames; (.*)\.", lines[-1])
+                self.assertTrue(match, lines)
+                done = int(match.group(1))
+                self.assertTrue(2 <= done < SLOW_FRAMES, lines)
+                # ffmpeg was stopped and waited for, not left to finish a video.
+                self.assertFalse([pid for pid in ffmpeg if running(pid)])
+                self.assertFalse([name for name in os.listdir(folder) if LEFTOVER.search(name)])
+                if kind == "video":
+                    self.assertEqual(match.group(2), f'nothing was written to "{out}"')
+                    self.assertEqual(contents(folder), before)
+                elif older:
+                    self.assertEqual(match.group(2),
+                                     f'the {done} whole frames written are kept in "{out}"')
+                    self.assertEqual(contents(folder), before)
+                else:
+                    self.assertEqual(frame_names(out),
+                                     [f"frame-{k:06d}.png" for k in range(done)])
+                    for name in frame_names(out):
+                        self.assertEqual(read_png(os.path.join(out, name)), (320, 180))
+
+    def test_sigkill_leaves_at_most_a_temporary_file(self):
+        for kind in ("png", "video") if HAVE_FFMPEG else ("png",):
+            with self.subTest(kind=kind):
+                out, folder = self.out_in(f"{kind}-killed", kind, True)
+                before = contents(folder)
+                # As when the system kills it: the terminal stays, ffmpeg goes on.
+                capture = self.start(out, controlling=False)
+                ffmpeg = capture.children()
+                capture.process.send_signal(signal.SIGKILL)
+                status, _ = capture.finish()
+                self.assertEqual(status, -signal.SIGKILL)
+                # ffmpeg, left alone, ends on its own; wait so its file is complete.
+                deadline = time.monotonic() + 60
+                while any(running(pid) for pid in ffmpeg) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertFalse([pid for pid in ffmpeg if running(pid)])
+                after = contents(folder)
+                for name in set(after) - set(before):
+                    self.assertTrue(LEFTOVER.search(name), name)
+                    self.assertIn(name.split(".partial-")[0], before)
+                self.assertEqual({name: after[name] for name in before}, before)
+                if kind == "png":
+                    # A leftover does not keep the same capture from coming again.
+                    self.assertEqual(run(*SLOW, out).returncode, 0)
+
+
+@unittest.skipUnless(os.geteuid() == 0, "mounting a tmpfs needs root")
+class FullDiskTest(CaptureTestCase):
+    """A disk that fills partway: the system's reason in one line, no cut-off
+    file under a final name, and an older file left as it was."""
+
+    def mount_tmpfs(self, name, size):
+        disk = self.path(name)
+        os.mkdir(disk)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", disk], check=True)
+        self.addCleanup(subprocess.run, ["umount", disk], check=True)
+        return disk
+
+    def test_a_disk_that_fills(self):
+        # (OUT, its size and times, the tmpfs size, an older file in the way)
+        frames = ["--width", "160", "--height", "90", "--fps", "4", "--from", "11", "--to", "14"]
+        video = ["--width", "64", "--height", "36", "--fps", "4", "--from", "0", "--to", "12"]
+        cases = [("frames", frames, "96k", None),
+                 ("capture.mp4", video, "64k", b"an older video " * 300)]
+        for name, args, size, older in cases:
+            if name.endswith(".mp4") and not HAVE_FFMPEG:
+                continue
+            with self.subTest(name):
+                disk = self.mount_tmpfs(f"disk-for-{name}", size)
+                out = os.path.join(disk, name)
+                if older:
+                    with open(out, "wb") as file:
+                        file.write(older)
+                result = run(*args, "--music", MUSIC, out)
+                self.assert_one_error_line(result, 1, "No space left on device")
+                self.assertFalse([name for name in os.listdir(disk) if LEFTOVER.search(name)])
+                if older:
+                    self.assertEqual(contents(disk), {name: older})
+                else:
+                    names = frame_names(out)
+                    self.assertTrue(names, "the disk took no frame at all")
+                    self.assertEqual(names, [f"frame-{k:06d}.png" for k in range(len(names))])
+                    for frame in names:
+                        self.assertEqual(read_png(os.path.join(out, frame)), (160, 90))
+                    self.assertFalse([n for n in os.listdir(out) if LEFTOVER.search(n)])
 
 
 if __name__ == "__main__":

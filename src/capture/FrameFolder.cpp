@@ -1,0 +1,211 @@
+#include "capture/FrameFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "capture/CaptureDescription.h"
+#include "capture/PendingFile.h"
+
+const char descriptionFileName[] = "vurntalvek-capture.txt";
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isFrameName(const std::string& name) {
+    const std::string prefix = "frame-";
+    const std::string suffix = ".png";
+    if (!startsWith(name, prefix) || name.size() < prefix.size() + 6 + suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a capture stopped by SIGKILL leaves behind.
+bool isLeftover(const std::string& name) {
+    const std::size_t mark = name.rfind(pendingSuffix);
+    return mark != std::string::npos &&
+           (isFrameName(name.substr(0, mark)) || name.substr(0, mark) == descriptionFileName);
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The frames and leftovers in the folder, or an errno value.
+int listCaptureFiles(const std::string& folder, std::vector<std::string>& frames,
+                     std::vector<std::string>& leftovers) {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir) {
+        return errno;
+    }
+    errno = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (isFrameName(name)) {
+            frames.push_back(name);
+        } else if (isLeftover(name)) {
+            leftovers.push_back(name);
+        }
+        errno = 0;
+    }
+    return errno;
+}
+
+// The description in the folder: nothing when there is none, or an errno value.
+int readDescription(const std::string& path, std::optional<std::string>& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    std::string content;
+    char buffer[4096];
+    int reason = 0;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            content.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            reason = got == 0 ? 0 : errno;
+            break;
+        }
+    }
+    close(fd);
+    if (reason == 0) {
+        text = std::move(content);
+    }
+    return reason;
+}
+
+int removeAll(const std::string& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (unlink((folder + "/" + name).c_str()) != 0 && errno != ENOENT) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Writes the description whole under its name unless one is there: EEXIST then.
+int installDescription(const std::string& path, const std::string& description) {
+    int error = 0;
+    const std::unique_ptr<PendingFile> file = PendingFile::create(path, error);
+    if (!file) {
+        return error;
+    }
+    if ((error = file->write(description.data(), description.size())) != 0) {
+        return error;
+    }
+    return file->commitIfAbsent();
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::string frameFileName(std::size_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", index);
+    return name;
+}
+
+bool prepareFrameFolder(const std::string& folder, const std::string& description, bool clear,
+                        std::string& error) {
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = cannotWrite(folder, errno);
+        return false;
+    }
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = quoted(folder) +
+                " is a file, not a folder; give a folder for the PNG files or a .mp4 or .mkv name";
+        return false;
+    }
+    const std::string descriptionPath = folder + "/" + descriptionFileName;
+    // A second round only when another process put a description there meanwhile.
+    for (int round = 0; round < 2; ++round) {
+        std::optional<std::string> found;
+        std::vector<std::string> frames;
+        std::vector<std::string> leftovers;
+        int reason = readDescription(descriptionPath, found);
+        if (reason == 0) {
+            reason = listCaptureFiles(folder, frames, leftovers);
+        }
+        if (reason != 0) {
+            error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+            return false;
+        }
+        if (found == description) {
+            return true;
+        }
+        if (found || !frames.empty()) {
+            if (!clear) {
+                error = found ? quoted(folder) + " belongs to another capture (" +
+                                    describeDifference(*found, description) +
+                                    "); give --clear to remove its frames, or another folder"
+                              : quoted(folder) +
+                                    " holds frames of an unknown capture; give --clear to "
+                                    "remove them, or another folder";
+                return false;
+            }
+            // The description goes first: stopped halfway, the folder holds
+            // either nothing or frames without one, which are refused.
+            if (found && unlink(descriptionPath.c_str()) != 0 && errno != ENOENT) {
+                error = cannotWrite(folder, errno);
+                return false;
+            }
+            if ((reason = removeAll(folder, frames)) != 0 ||
+                (reason = removeAll(folder, leftovers)) != 0) {
+                error = cannotWrite(folder, reason);
+                return false;
+            }
+        }
+        reason = installDescription(descriptionPath, description);
+        if (reason == 0) {
+            return true;
+        }
+        if (reason != EEXIST) {
+            error = cannotWrite(folder, reason);
+            return false;
+        }
+    }
+    error = quoted(folder) + " is being set up by another capture at the same time; try again";
+    return false;
+}
+
+bool folderStillHolds(const std::string& folder, const std::string& description,
+                      std::string& error) {
+    std::optional<std::string> found;
+    const int reason = readDescription(folder + "/" + descriptionFileName, found);
+    if (reason != 0) {
+        error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+        return false;
+    }
+    if (found == description) {
+        return true;
+    }
+    error = "another capture took " + quoted(folder) + " over (" +
+            (found ? describeDifference(*found, description) : "it removed the description") +
+            "); this one stopped, so their frames do not mix";
+    return false;
+}

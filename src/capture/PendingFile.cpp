@@ -1,0 +1,120 @@
+#include "capture/PendingFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+const char pendingSuffix[] = ".partial-";
+
+namespace {
+
+std::string randomTag() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string tag(6, ' ');
+    for (char& c : tag) {
+        c = letters[pick(source)];
+    }
+    return tag;
+}
+
+}  // namespace
+
+std::unique_ptr<PendingFile> PendingFile::create(const std::string& finalPath, int& error) {
+    // Unlike mkstemp, open applies the umask, so the final file gets the usual mode.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = finalPath + pendingSuffix + randomTag();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return std::unique_ptr<PendingFile>(new PendingFile(finalPath, std::move(path), fd));
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            return nullptr;
+        }
+    }
+    error = EEXIST;
+    return nullptr;
+}
+
+PendingFile::PendingFile(std::string finalPath, std::string temporaryPath, int fd)
+    : finalPath_(std::move(finalPath)), temporaryPath_(std::move(temporaryPath)), fd_(fd) {}
+
+PendingFile::~PendingFile() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+    if (!committed_) {
+        unlink(temporaryPath_.c_str());
+    }
+}
+
+int PendingFile::write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int PendingFile::flush() {
+    if (fd_ < 0) {
+        return 0;
+    }
+    int error = fsync(fd_) == 0 ? 0 : errno;
+    if (close(fd_) != 0 && error == 0) {
+        error = errno;
+    }
+    fd_ = -1;
+    return error;
+}
+
+int PendingFile::commit() {
+    if (const int error = flush()) {
+        return error;
+    }
+    if (rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+        return errno;
+    }
+    committed_ = true;
+    return 0;
+}
+
+int PendingFile::commitIfAbsent() {
+    if (const int error = flush()) {
+        return error;
+    }
+    // A hard link fails where the name exists, where a rename would replace
+    // it; network file systems have links. FAT has none, but a rename that
+    // does not replace.
+    if (link(temporaryPath_.c_str(), finalPath_.c_str()) == 0) {
+        unlink(temporaryPath_.c_str());
+    } else if (errno != EPERM) {
+        return errno;
+    } else if (renameat2(AT_FDCWD, temporaryPath_.c_str(), AT_FDCWD, finalPath_.c_str(),
+                         RENAME_NOREPLACE) != 0) {
+        return errno;
+    }
+    committed_ = true;
+    return 0;
+}
+
+std::string cannotWrite(const std::string& path, int reason) {
+    const char* advice = reason == ENOSPC || reason == EDQUOT
+                             ? "make room there or write somewhere else"
+                             : "give a place you can write to";
+    return "cannot write \"" + path + "\": " + std::strerror(reason) + "; " + advice;
+}

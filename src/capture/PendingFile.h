@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// A file written under a temporary name beside its final one,
+// "<final>.partial-XXXXXX", and given the final name only once it is whole,
+// so the final name never holds a cut-off file. Dropped before that, it is
+// removed. Errors are errno values.
+class PendingFile {
+public:
+    // Creates the temporary file (mode 0666 less the umask) in the final one's folder.
+    static std::unique_ptr<PendingFile> create(const std::string& finalPath, int& error);
+
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& temporaryPath() const { return temporaryPath_; }
+
+    int write(const void* data, std::size_t size);
+
+    // Puts the data on the disk and closes the file: a network file system
+    // may only tell of a full disk here. Commit does it when not done yet.
+    int flush();
+
+    // Renames the file over the final name.
+    int commit();
+
+    // As commit, but only when nothing has the final name yet: EEXIST otherwise,
+    // and the file stays pending. Atomic, so of several processes one wins.
+    int commitIfAbsent();
+
+private:
+    PendingFile(std::string finalPath, std::string temporaryPath, int fd);
+
+    std::string finalPath_;
+    std::string temporaryPath_;
+    int fd_;
+    bool committed_ = false;
+};
+
+// The suffix the temporary names carry, after the final name.
+extern const char pendingSuffix[];
+
+// "cannot write "PATH": REASON; " and what to do about that reason.
+std::string cannotWrite(const std::string& path, int reason);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "capture/PendingFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PendingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("vurntalvek-pending-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::unique_ptr<PendingFile> pending(const std::string& bytes) {
+        int error = 0;
+        std::unique_ptr<PendingFile> file = PendingFile::create(final(), error);
+        EXPECT_TRUE(file) << error;
+        if (file) {
+            EXPECT_EQ(file->write(bytes.data(), bytes.size()), 0);
+        }
+        return file;
+    }
+
+    std::string final() const { return (folder_ / "out.png").string(); }
+
+    std::string read(const std::string& path) const {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PendingFileTest, TheFinalNameAppearsOnlyOnCommit) {
+    auto file = pending("whole");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(fs::exists(final()));
+    EXPECT_EQ(file->temporaryPath().rfind(final() + ".partial-", 0), 0u) << file->temporaryPath();
+    EXPECT_EQ(read(file->temporaryPath()), "whole");
+    ASSERT_EQ(file->commit(), 0);
+    file.reset();
+    EXPECT_EQ(read(final()), "whole");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(PendingFileTest, DroppedItLeavesAnOlderFileAsItWas) {
+    std::ofstream(final()) << "older";
+    pending("newer").reset();
+    EXPECT_EQ(read(final()), "older");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(PendingFileTest, CommitReplacesButCommitIfAbsentDoesNot) {
+    std::ofstream(final()) << "older";
+    auto second = pending("second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->commitIfAbsent(), EEXIST);
+    EXPECT_EQ(read(final()), "older");
+    second.reset();
+    EXPECT_EQ(entries(), 1u);
+
+    auto third = pending("third");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->commit(), 0);
+    EXPECT_EQ(read(final()), "third");
+}
+
+TEST_F(PendingFileTest, CommitIfAbsentPutsTheFileInPlace) {
+    auto file = pending("first");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->commitIfAbsent(), 0);
+    file.reset();
+    EXPECT_EQ(read(final()), "first");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(PendingFileTest, TheModeIsTheUsualOne) {
+    const mode_t previous = umask(022);
+    auto file = pending("x");
+    umask(previous);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->commit(), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(final().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(PendingFileTest, NoFolderNoFile) {
+    int error = 0;
+    EXPECT_FALSE(PendingFile::create((folder_ / "missing" / "out.png").string(), error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(cannotWrite("out.png", ENOSPC),
+              "cannot write \"out.png\": No space left on device; make room there or write "
+              "somewhere else");
+}
+
+}  // namespace
