@@ -3,12 +3,12 @@
 
 # Debian packages needed to build and play the demo (a build without tests).
 demo_packages=(cmake g++ make pkg-config
-  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libasound2-dev libmp3lame-dev libpng-dev
+  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libasound2-dev libmp3lame-dev libpng-dev libcli11-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages for the tests and benchmarks: their libraries, what they
 # drive the program with, and dpkg-shlibdeps for the Debian package's dependencies.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev)
+  xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 

@@ -20,6 +20,12 @@ void reportError(const char* program, const std::string& sentence) {
     std::fprintf(stderr, "%s: %s.\n", program, sentence.c_str());
 }
 
+const char* musicAdvice(const std::string& musicPath) {
+    return musicPath == Settings::defaultMusic
+               ? "put the music file in the working directory or name one with --music"
+               : "name a readable MP3 file with --music";
+}
+
 bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice) {
     if (!demo.startupError.empty()) {
         reportError(program,

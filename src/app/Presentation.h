@@ -16,3 +16,6 @@ void reportError(const char* program, const std::string& sentence);
 // failed in one line, ending with `musicAdvice` when the music is at fault,
 // and returns false.
 bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice);
+
+// What to do when the music at `musicPath` cannot be played.
+const char* musicAdvice(const std::string& musicPath);

@@ -1,3 +1,6 @@
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
 #include "platform/StopSignal.h"
@@ -9,9 +12,9 @@ namespace {
 
 constexpr const char* program = "vurntalvek";
 
-int play() {
-    Demo demo;
-    if (!reportStartup(demo, program, "put the music file in the working directory")) {
+int play(const Settings& settings) {
+    Demo demo(settings);
+    if (!reportStartup(demo, program, musicAdvice(settings.musicPath))) {
         return 1;
     }
     // Declared after the Demo, so they are deleted while its GL context exists.
@@ -29,12 +32,24 @@ int play() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    switch (line.outcome.kind) {
+        case ArgumentsOutcome::Kind::help:
+        case ArgumentsOutcome::Kind::version:
+            std::printf("%s\n", line.outcome.text.c_str());
+            return 0;
+        case ArgumentsOutcome::Kind::bad:
+            reportError(program, line.outcome.text + "; see vurntalvek --help");
+            return 2;
+        case ArgumentsOutcome::Kind::parsed:
+            break;
+    }
     int status = 0;
     int signal = 0;
     {
         const StopSignal stopSignal;
-        status = play();
+        status = play(line.settings);
         signal = StopSignal::received();
     }
     if (signal != 0) {

@@ -42,6 +42,9 @@ std::string describeCapture(const Options& options, const CaptureRange& range,
     std::string text = "format vurntalvek-capture frames 1\n";
     text += "size " + std::to_string(options.width) + "x" + std::to_string(options.height) + "\n";
     text += "fps " + std::to_string(options.fps) + "\n";
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "scale %g\n", options.scale);
+    text += scale;
     text += "from " + seconds(range.fromMs) + "\n";
     text += "to " + seconds(range.toMs) + "\n";
     text += "music " + musicFingerprint + "\n";

@@ -32,5 +32,5 @@ std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps);
 // The frames the driver draws for `count` output frames from `fromMs`: those,
 // kept, after unkept ones at 0 ms and at each row end before the first, so the
 // driver enters every row in order as when played from the start.
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count,
-                                           std::uint32_t fps, std::vector<std::uint32_t> rowEnds);
+std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count, std::uint32_t fps,
+                                  std::vector<std::uint32_t> rowEnds);

@@ -3,17 +3,15 @@
 #include <cctype>
 #include <cstring>
 
-const char usage[] =
-    "usage: vurntalvek-capture [--width W] [--height H] [--fps F] [--from SECONDS]\n"
-    "                          [--to SECONDS] [--music FILE] [--clear] OUT\n"
-    "Renders the presentation offscreen, frame by frame at exact times.\n"
-    "OUT is a folder for numbered PNG files, or a .mp4 or .mkv video made with\n"
-    "ffmpeg, with the music. Defaults: 1280x720, 60 fps, the whole music,\n"
-    "mavko_boost.mp3 from the working directory.\n"
-    "A folder that holds frames of another capture is refused; --clear removes\n"
-    "them first.\n";
+#include "app/Arguments.h"
+#include "app/CommandLine.h"
 
 namespace {
+
+const char footer[] =
+    "OUT a folder: numbered PNG files; a .mp4 or .mkv name: a video made with ffmpeg,\n"
+    "with the music. A folder that holds frames of another capture is refused;\n"
+    "--clear removes them first.";
 
 bool allDigits(const std::string& text) {
     if (text.empty()) {
@@ -25,18 +23,6 @@ bool allDigits(const std::string& text) {
         }
     }
     return true;
-}
-
-// A whole number in [1, max], or nothing.
-std::optional<std::uint32_t> parseCount(const std::string& text, std::uint32_t max) {
-    if (!allDigits(text) || text.size() > 9) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<std::uint32_t>(std::stoul(text));
-    if (value < 1 || value > max) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool endsWith(const std::string& text, const char* suffix) {
@@ -87,67 +73,90 @@ bool isVideoPath(const std::string& out) {
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
+    CLI::App app("Renders the presentation offscreen, frame by frame at exact times.",
+                 "vurntalvek-capture");
+    app.get_formatter()->label("Usage", "usage");
+    app.get_formatter()->column_width(22);
+    app.footer(footer);
+    std::string width = "1280";
+    std::string height = "720";
+    std::string fps = "60";
+    std::string from = "0";
+    std::string to;
+    std::string scale = "1";
     Options options;
-    bool haveOut = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            return options;
-        }
-        if (arg == "--clear") {
-            options.clear = true;
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string value = argv[++i];
-            const auto bad = [&](const char* what) {
-                error = arg + " wants " + what + ", not \"" + value + "\"";
-                return std::nullopt;
-            };
-            if (arg == "--width" || arg == "--height") {
-                const auto side = parseCount(value, maxSide);
-                if (!side) {
-                    return bad("a whole number of pixels from 1 to 8192");
-                }
-                (arg == "--width" ? options.width : options.height) = static_cast<int>(*side);
-            } else if (arg == "--fps") {
-                const auto fps = parseCount(value, maxFps);
-                if (!fps) {
-                    return bad("a whole number of frames per second from 1 to 1000");
-                }
-                options.fps = *fps;
-            } else if (arg == "--from" || arg == "--to") {
-                const auto ms = parseSeconds(value);
-                if (!ms) {
-                    return bad("seconds with at most three decimals (milliseconds)");
-                }
-                if (arg == "--from") {
-                    options.fromMs = *ms;
-                } else {
-                    options.toMs = *ms;
-                }
-            } else if (arg == "--music") {
-                options.music = value;
-            } else {
-                error = "unknown option " + arg;
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (haveOut) {
-            error = "more than one OUT given (\"" + options.out + "\" and \"" + arg + "\")";
-            return std::nullopt;
-        }
-        options.out = arg;
-        haveOut = true;
+    app.add_option("--width", width, "frame width in pixels (default 1280)")->type_name("W");
+    app.add_option("--height", height, "frame height in pixels (default 720)")->type_name("H");
+    app.add_option("--fps", fps, "frames per second (default 60)")->type_name("F");
+    app.add_option("--from", from, "first time, to the millisecond (default 0)")
+        ->type_name("SECONDS");
+    app.add_option("--to", to, "end time (default: the end of the music)")->type_name("SECONDS");
+    app.add_option("--music", options.music, "the music (default: mavko_boost.mp3 here)")
+        ->type_name("FILE");
+    app.add_option("--scale", scale,
+                   "draw each frame at S x its size and bring it up (0.1 to 1;\n"
+                   "default 1, exact)")
+        ->type_name("S");
+    app.add_flag("--clear", options.clear, "remove frames of another capture from OUT");
+    app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
+        ->type_name("")
+        ->required();
+    for (CLI::Option* option : app.get_options()) {
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    if (!haveOut || options.out.empty()) {
-        error = "no OUT given: name a folder for PNG files or a .mp4 or .mkv video";
+
+    const ArgumentsOutcome outcome = readArguments(
+        app, argc, argv, Positional{"OUT", "a folder for PNG files or a .mp4 or .mkv video"});
+    switch (outcome.kind) {
+        case ArgumentsOutcome::Kind::help:
+        case ArgumentsOutcome::Kind::version:
+            options.help = outcome.text;
+            return options;
+        case ArgumentsOutcome::Kind::bad:
+            error = outcome.text;
+            return std::nullopt;
+        case ArgumentsOutcome::Kind::parsed:
+            break;
+    }
+    const auto bad = [&error](const char* option, const char* wants, const std::string& value) {
+        error = std::string(option) + " wants " + wants + ", not \"" + value + "\"";
+        return std::nullopt;
+    };
+    const char* pixels = "a whole number of pixels from 1 to 8192";
+    const std::optional<long> w = parseWhole(width, 1, maxSide);
+    if (!w) {
+        return bad("--width", pixels, width);
+    }
+    const std::optional<long> h = parseWhole(height, 1, maxSide);
+    if (!h) {
+        return bad("--height", pixels, height);
+    }
+    const std::optional<long> f = parseWhole(fps, 1, maxFps);
+    if (!f) {
+        return bad("--fps", "a whole number of frames per second from 1 to 1000", fps);
+    }
+    const char* secondsWanted = "seconds with at most three decimals (milliseconds)";
+    const std::optional<std::uint32_t> fromMs = parseSeconds(from);
+    if (!fromMs) {
+        return bad("--from", secondsWanted, from);
+    }
+    if (!to.empty()) {
+        options.toMs = parseSeconds(to);
+        if (!options.toMs) {
+            return bad("--to", secondsWanted, to);
+        }
+    }
+    std::optional<float> fixedScale;
+    if (!parseScale(scale, fixedScale) || !fixedScale) {
+        return bad("--scale", "a number from 0.1 to 1", scale);
+    }
+    options.width = static_cast<int>(*w);
+    options.height = static_cast<int>(*h);
+    options.fps = static_cast<std::uint32_t>(*f);
+    options.fromMs = *fromMs;
+    options.scale = *fixedScale;
+    if (options.out.empty()) {
+        error = "OUT is empty: name a folder for PNG files or a .mp4 or .mkv video";
         return std::nullopt;
     }
     if (options.toMs && *options.toMs <= options.fromMs) {

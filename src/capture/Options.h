@@ -14,7 +14,10 @@ struct Options {
     std::string music = "mavko_boost.mp3";
     std::string out;
     bool clear = false;  // remove frames of another capture from the OUT folder
-    bool help = false;
+    // Each frame drawn at this share of its size and brought up; 1 is exact.
+    float scale = 1.0f;
+    // When the command line asked for the usage or the version: that text.
+    std::string help;
 };
 
 // Longest time accepted on the command line; any real music is far shorter.
@@ -23,10 +26,8 @@ constexpr std::uint32_t maxSeconds = 24 * 3600;
 constexpr int maxSide = 8192;
 constexpr std::uint32_t maxFps = 1000;
 
-extern const char usage[];
-
-// Parses the arguments after the program name. Returns nothing and sets
-// `error` to a short sentence on a bad option.
+// Parses the command line. Returns nothing and sets `error` to a short
+// sentence on a bad option.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
 // Seconds with at most millisecond precision ("12", "12.5", "0.125"), as ms.

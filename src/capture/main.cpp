@@ -37,25 +37,21 @@ std::string stopped(int signal, std::uint64_t done, std::uint64_t count, const F
 
 int runCapture(int argc, char** argv) {
     std::string error;
-    const std::optional<Options> options = parseOptions(argc - 1, argv + 1, error);
+    const std::optional<Options> options = parseOptions(argc, argv, error);
     if (!options) {
         return badOption(error);
     }
-    if (options->help) {
-        std::fputs(usage, stdout);
+    if (!options->help.empty()) {
+        std::printf("%s\n", options->help.c_str());
         return 0;
     }
 
     capture::setWindowSize(options->width, options->height);
     Settings settings;
     settings.musicPath = options->music;
-    settings.fixedScale = 1.0f;
+    settings.fixedScale = options->scale;
     Demo demo(settings);
-    const char* musicAdvice = options->music == Settings::defaultMusic
-                                  ? "put the music file in the working directory or name one "
-                                    "with --music"
-                                  : "name a readable MP3 file with --music";
-    if (!reportStartup(demo, program, musicAdvice)) {
+    if (!reportStartup(demo, program, musicAdvice(options->music))) {
         return 1;
     }
     const std::uint32_t musicMs = Renderer::instance->songLengthMs;

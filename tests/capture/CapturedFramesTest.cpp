@@ -86,13 +86,13 @@ protected:
         GlTest::TearDownTestSuite();
     }
 
-    // Captures [from, to) at `fps` and returns the frames' pictures.
+    // Captures [from, to) at `fps` and `scale` and returns the frames' pictures.
     std::vector<std::vector<std::uint8_t>> capture(const char* from, const char* to,
-                                                   const char* fps) {
-        const fs::path out = *folder / (std::string("frames-") + from);
+                                                   const char* fps, const char* scale = "1") {
+        const fs::path out = *folder / (std::string("frames-") + from + "-" + scale);
         EXPECT_EQ(run({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
-                       std::to_string(height), "--fps", fps, "--from", from, "--to", to, "--music",
-                       VURNTALVEK_CAPTURE_MUSIC, out.string()}),
+                       std::to_string(height), "--fps", fps, "--from", from, "--to", to, "--scale",
+                       scale, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()}),
                   0);
         std::vector<std::vector<std::uint8_t>> frames;
         for (int k = 0;; ++k) {
@@ -106,7 +106,8 @@ protected:
         return frames;
     }
 
-    std::vector<std::uint8_t> render(Part& part, std::uint32_t ms) {
+    std::vector<std::uint8_t> render(Part& part, std::uint32_t ms, float scale = 1.0f) {
+        gl().renderer().plan = FramePlan{scale};
         part.render(ms);
         return topFirstRgb(gl().readPixels());
     }
@@ -137,6 +138,20 @@ TEST_F(CapturedFramesTest, TunnelAgainFromExactlyTheEndOfTheFirstLatticeRow) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], render(tunnel, 47600));
     EXPECT_EQ(frames[1], render(tunnel, 47850));
+}
+
+TEST_F(CapturedFramesTest, AScaledCaptureDrawsThroughTheReducedPassAndBringUp) {
+    TalvekPart tunnel;
+    VurnPart lattice;
+    ASSERT_TRUE(tunnel.init());
+    ASSERT_TRUE(lattice.init());
+    lattice.enter(25500);
+
+    const auto frames = capture("25", "26", "2", "0.5");
+    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_NE(render(tunnel, 25000, 0.5f), render(tunnel, 25000)) << "the scale shows";
+    EXPECT_EQ(frames[0], render(tunnel, 25000, 0.5f));
+    EXPECT_EQ(frames[1], render(lattice, 25500, 0.5f));
 }
 
 TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) {

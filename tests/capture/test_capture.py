@@ -68,10 +68,10 @@ def contents(folder):
     return result
 
 
-def tiny(out, *extra, width=64, height=36, fps=4, start="1", end="2", music=MUSIC):
+def tiny(out, *extra, width=64, height=36, fps=4, start="1", end="2", music=MUSIC, scale="1"):
     """Arguments for a capture small enough to take a moment: 4 frames by default."""
     return ["--width", str(width), "--height", str(height), "--fps", str(fps), "--from", start,
-            "--to", end, "--music", music, *extra, out]
+            "--to", end, "--music", music, "--scale", scale, *extra, out]
 
 
 def retagged_copy(music, path):
@@ -175,7 +175,9 @@ class OptionErrorTest(CaptureTestCase):
                  (["--fps", "4"], "no OUT given"),
                  (["one", "two"], "more than one OUT"),
                  (["--width", "63", "video.mp4"], "even width and height"),
-                 (["--clear", "video.mp4"], "--clear is for a folder of PNG files")]
+                 (["--clear", "video.mp4"], "--clear is for a folder of PNG files"),
+                 (["--scale", "0", "out"], "--scale wants a number from 0.1 to 1"),
+                 (["--scale", "auto", "out"], "--scale wants a number from 0.1 to 1")]
         for args, message in cases:
             with self.subTest(args=args):
                 result = run(*args, cwd=self.directory)
@@ -339,6 +341,7 @@ class FolderTest(CaptureTestCase):
                  ("later", {"start": "1.25"}, 3, "from 1.000 s there, 1.250 s here"),
                  ("smaller", {"width": 32}, 4, "size 64x36 there, 32x36 here"),
                  ("slower", {"fps": 2}, 2, "fps 4 there, 2 here"),
+                 ("scaled", {"scale": "0.5"}, 4, "scale 1 there, 0.5 here"),
                  ("retagged music", {"music": other_music}, 4, "music 1")]
         earlier = self.earlier("earlier")
         before = contents(earlier)
