@@ -262,5 +262,31 @@ TEST(JoinedFile, APartBackAtTheFirstRateIsDecodedUnchanged) {
     EXPECT_TRUE(std::equal(block.begin(), block.end(), third.begin() + 44100 * 2));
 }
 
+// One byte too many in the first part makes mpg123 resync there, after which
+// its scan no longer notices a change of rate; the decoder must still find
+// the join. (The fuzzer's first find.)
+TEST(JoinedFile, AJoinAfterDamageInTheFirstPartIsStillFound) {
+    const TempDir dir;
+    const std::string mono = sineWithSox(dir, 22050, 1, 1000, 1);
+    const std::string stereo = sineWithSox(dir, 48000, 2, 3000, 1);
+    std::string bytes = readFile(mono);
+    bytes.insert(bytes.size() / 4, 1, '\0');
+    const std::string damaged = dir.file("damaged.mp3");
+    writeFile(damaged, bytes + readFile(stereo));
+
+    std::string error;
+    const auto decoder = audio::Decoder::open(damaged.c_str(), error);
+    ASSERT_NE(decoder, nullptr) << error;
+    EXPECT_EQ(decoder->rate(), 22050);
+    // The broken frame may be lost: 576 frames either way.
+    const double expected = double(lengthOf(mono) + lengthOf(stereo) * 22050 / 48000);
+    EXPECT_NEAR(double(decoder->lengthFrames()), expected, 576.0);
+    const std::vector<std::int16_t> samples = decodeAll(damaged);
+    ASSERT_EQ(samples.size(), decoder->lengthFrames());
+    const auto sine = channelOf(samples, 1, 0, samples.size() - 15000, samples.size() - 2205);
+    EXPECT_NEAR(frequencyOf(sine, 22050), 3000.0, 3.0);
+    EXPECT_EQ(decoder->seek(decoder->lengthFrames()), decoder->lengthFrames());
+}
+
 }  // namespace
 }  // namespace audio_test

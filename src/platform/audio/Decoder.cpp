@@ -61,23 +61,22 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
     if (!file.valid()) {
         return nullptr;
     }
+    // A walk through the frame headers first: cheap next to decoding, and
+    // mpg123's own sign of a joined file, set during its scan, misses a
+    // change of rate that comes after a resync.
+    const std::vector<FilePart> parts = findParts(file.fd(), file.size());
+    if (parts.size() > 1) {
+        Segments segments = openParts(file.fd(), parts);
+        if (!segments.list.empty()) {
+            return std::unique_ptr<Decoder>(new Decoder(std::move(file), std::move(segments.list),
+                                                        static_cast<int>(segments.rate),
+                                                        segments.channels));
+        }
+    }
     std::unique_ptr<MpegStream> whole =
         MpegStream::open(file.fd(), 0, file.size(), 0, 0, SampleType::int16, error);
     if (whole == nullptr) {
         return nullptr;
-    }
-    // Nearly every file is one stream; only a joined one pays for a second
-    // walk through its frames.
-    if (whole->joined()) {
-        const std::vector<FilePart> parts = findParts(file.fd(), file.size());
-        if (parts.size() > 1) {
-            Segments segments = openParts(file.fd(), parts);
-            if (!segments.list.empty()) {
-                return std::unique_ptr<Decoder>(
-                    new Decoder(std::move(file), std::move(segments.list),
-                                static_cast<int>(segments.rate), segments.channels));
-            }
-        }
     }
     const auto rate = static_cast<int>(whole->rate());
     const int channels = whole->channels();

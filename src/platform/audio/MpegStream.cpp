@@ -46,12 +46,9 @@ std::unique_ptr<MpegStream> MpegStream::open(int fd, off_t begin, off_t end, lon
         error = "not an MP3 file";
         return nullptr;
     }
-    long joined = 0;
-    mpg123_getstate(mh, MPG123_FRANKENSTEIN, &joined, nullptr);
     stream->rate_ = firstRate;
     stream->channels_ = firstChannels;
     stream->length_ = static_cast<std::uint64_t>(length);
-    stream->joined_ = joined != 0;
     return stream;
 }
 

@@ -29,11 +29,6 @@ public:
     SampleType type() const { return type_; }
     std::uint64_t length() const { return length_; }
 
-    // Whether the frames change sample rate or layout somewhere, or go on past
-    // the end their tag announced: then the file is several joined, and
-    // mpg123's own counting of positions and length holds only up to the join.
-    bool joined() const { return joined_; }
-
     // Decodes up to `frames` frames into `out`; fewer only at the end or where
     // nothing more can be decoded.
     std::size_t read(void* out, std::size_t frames);
@@ -50,7 +45,6 @@ private:
     long rate_ = 0;
     int channels_ = 0;
     std::uint64_t length_ = 0;
-    bool joined_ = false;
     bool ended_ = false;
 };
 
