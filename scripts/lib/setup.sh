@@ -8,6 +8,8 @@ demo_packages=(cmake g++ make pkg-config
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages the tests drive the program with.
 test_packages=(xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3)
+# Further packages for the fuzzer: clang with libFuzzer, and sox for its seeds.
+fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
