@@ -77,7 +77,12 @@ std::uint64_t MpegStream::seek(std::uint64_t frame) {
     const std::uint64_t target = std::min(frame, length_);
     const off_t reached = mpg123_seek(handle_->get(), static_cast<off_t>(target), SEEK_SET);
     ended_ = reached < 0;
-    return reached < 0 ? target : static_cast<std::uint64_t>(reached);
+    if (reached < 0) {
+        return target;
+    }
+    // Where damage mixes frames of different sizes, mpg123 counts positions
+    // in the size of the frame at hand and may report one past the end.
+    return std::min(static_cast<std::uint64_t>(reached), length_);
 }
 
 }  // namespace audio
