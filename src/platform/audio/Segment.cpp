@@ -14,7 +14,7 @@ constexpr std::size_t blockFrames = 1024;
 
 // Input fed to the resampler ahead of a seek's target, so that its filters
 // have settled by then: their output comes within a fraction of a 16-bit
-// step of an unbroken run's, in tests, after a few hundred frames.
+// step of an unbroken run's, in trials, after a few hundred frames.
 constexpr std::uint64_t settleFrames = 2048;
 
 }  // namespace
