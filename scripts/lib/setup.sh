@@ -9,6 +9,8 @@ demo_packages=(cmake g++ make pkg-config
 # drive the program with, and dpkg-shlibdeps for the Debian package's dependencies.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
   xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick)
+# Further packages for the fuzzer: clang with libFuzzer, and sox for its seeds.
+fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 

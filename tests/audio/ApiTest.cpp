@@ -5,9 +5,16 @@
 #include <cstdlib>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "SoundFiles.h"
@@ -103,18 +110,92 @@ void PrintTo(const BadFile& file, std::ostream* out) {
     *out << file.name;
 }
 
+// What createSound says about `path`, asked in a child process so that a call
+// that blocks fails the test after `deadline` instead of hanging it.
+struct Answer {
+    bool returned;
+    bool refused;
+    std::string error;
+};
+
+Answer askCreateSound(const std::string& path, std::chrono::milliseconds deadline) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        audio::System* system = audio::createSystem();
+        std::string error;
+        const bool refused = audio::createSound(system, path.c_str(), error) == nullptr;
+        const std::string answer = (refused ? "refused:" : "opened:") + error;
+        const ssize_t written = write(fds[1], answer.data(), answer.size());
+        _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string answer;
+    pollfd readable{fds[0], POLLIN, 0};
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    char buffer[256];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            close(fds[0]);
+            return {false, false, {}};
+        }
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    const bool refused = answer.rfind("refused:", 0) == 0;
+    return {true, refused, answer.substr(answer.find(':') + 1)};
+}
+
 class UnplayableFile : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(UnplayableFile, IsRefusedWithAShortReason) {
+TEST_P(UnplayableFile, IsRefusedAtOnceWithAShortReason) {
     const TempDir dir;
     const std::string path = GetParam().make(dir);
-    audio::System* system = audio::createSystem();
-    std::string error;
-    audio::Sound* sound = audio::createSound(system, path.c_str(), error);
-    EXPECT_EQ(sound, nullptr);
-    EXPECT_EQ(error, GetParam().error);
-    audio::release(sound);
-    audio::release(system);
+    const Answer answer = askCreateSound(path, std::chrono::seconds(10));
+    ASSERT_TRUE(answer.returned) << "createSound blocked on " << path;
+    EXPECT_TRUE(answer.refused);
+    EXPECT_EQ(answer.error, GetParam().error);
+}
+
+std::string makeFifo(const TempDir& dir) {
+    const std::string path = dir.file("music.mp3");
+    if (mkfifo(path.c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make a named pipe at " + path);
+    }
+    return path;
+}
+
+std::string makeSocket(const TempDir& dir) {
+    const std::string path = dir.file("music.mp3");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("socket path too long: " + path);
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot make a socket at " + path);
+    }
+    return path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +220,22 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const TempDir& dir) {
                     return writeBytes(dir, readFile(soundFiles().twoSeconds).substr(0, 100));
                 },
-                "not an MP3 file"}),
+                "not an MP3 file"},
+        // Opening a pipe without O_NONBLOCK waits for a writer that never comes.
+        BadFile{"NamedPipe", makeFifo, "not a regular file (a named pipe)"},
+        BadFile{"LinkToANamedPipe",
+                [](const TempDir& dir) {
+                    const std::string link = dir.file("link.mp3");
+                    if (symlink(makeFifo(dir).c_str(), link.c_str()) != 0) {
+                        throw std::runtime_error("cannot make a link at " + link);
+                    }
+                    return link;
+                },
+                "not a regular file (a named pipe)"},
+        // Endless zeros: a decoder would search them for music forever.
+        BadFile{"Device", [](const TempDir&) { return std::string("/dev/zero"); },
+                "not a regular file (a device)"},
+        BadFile{"Socket", makeSocket, "not a regular file (a socket)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnreadableFile, IsRefusedAsPermissionDenied) {

@@ -68,6 +68,39 @@ TEST(Decoder, SeekClampsToTheEndAndThenReadsNothing) {
     EXPECT_EQ(decoder->read(block.data(), 1024), 0u);
 }
 
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// Found by the fuzzer: 213 bytes that mpg123 reads as Layer I and Layer III
+// frames mixed, too few of each to be parts of their own. mpg123 counts a
+// position in the size of the frame at hand and reported a seek to the middle
+// as landing past the end.
+TEST(Decoder, SeeksInFramesOfMixedSizesStayWithinTheLength) {
+    const std::string bytes = fromHex(
+        "fff3400100ffffffff0000d430b0aaaaaaaaaaaaaaaaaa4c414d4533313030ffffffb509"
+        "0030b03605402c2a81ffff0030aaaaaaaaffffaaaaaaaaaaaaaaaaaaaaaaaa0090620000"
+        "30aa19fffe80f80cd131affffa0155550100555555aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+        "aaaaaaaaaaaaaaaaaa5552000cd131affffa0100629000ff01005555aaaaaaaaaaaaaaaa"
+        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa55aaec3255ffffff01aaaaaaaa55555501"
+        "00555555aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa55aaaaaaaa55aaaa");
+    const TempDir dir;
+    const std::string path = dir.file("mixed.mp3");
+    writeFile(path, bytes);
+    std::string error;
+    const auto decoder = audio::Decoder::open(path.c_str(), error);
+    ASSERT_NE(decoder, nullptr) << error;
+    const std::uint64_t length = decoder->lengthFrames();
+    for (std::uint64_t target = 0; target <= length; target += 64) {
+        EXPECT_LE(decoder->seek(target), length) << "seek to " << target;
+    }
+    EXPECT_EQ(decoder->seek(length), length);
+}
+
 struct Damage {
     const char* name;
     std::function<std::string(const std::string&)> apply;

@@ -64,6 +64,29 @@ std::string convertWithSox(const TempDir& dir, int rate, int channels) {
     return path;
 }
 
+std::string sineWithSox(const TempDir& dir, int rate, int channels, int hertz, int seconds) {
+    const std::string path = dir.file("sine-" + std::to_string(hertz) + "-" + std::to_string(rate) +
+                                      "-" + std::to_string(channels) + ".mp3");
+    const std::string command =
+        "sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " '" + path +
+        "' synth " + std::to_string(seconds) + " sine " + std::to_string(hertz) + " vol 0.5";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("sox failed: " + command);
+    }
+    return path;
+}
+
+std::string joinFiles(const TempDir& dir, const std::vector<std::string>& parts) {
+    static int made = 0;
+    const std::string path = dir.file("joined-" + std::to_string(++made) + ".mp3");
+    std::string bytes;
+    for (const std::string& part : parts) {
+        bytes += readFile(part);
+    }
+    writeFile(path, bytes);
+    return path;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace audio_test {
 
@@ -31,6 +32,14 @@ const SoundFiles& soundFiles();
 // does not write; empty when sox is not installed. Without the gapless tag
 // its length is not exact.
 std::string convertWithSox(const TempDir& dir, int rate, int channels);
+
+// A sine of `hertz` Hz at half scale, `seconds` long, at `rate` Hz with
+// `channels`, encoded to MP3 by sox into `dir`.
+std::string sineWithSox(const TempDir& dir, int rate, int channels, int hertz, int seconds);
+
+// The files one after another in one new file in `dir`, as MP3 files joined
+// by a plain copy.
+std::string joinFiles(const TempDir& dir, const std::vector<std::string>& parts);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

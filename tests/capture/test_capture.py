@@ -233,9 +233,11 @@ class PathErrorTest(CaptureTestCase):
     def test_music_that_is_missing_or_unreadable(self):
         with open(self.path("notes.mp3"), "w") as text:
             text.write("These are liner notes, not music.\n" * 200)
+        os.mkfifo(self.path("pipe.mp3"))
         cases = [("missing.mp3", "no such file"),
                  ("notes.mp3", "not an MP3 file"),
-                 (self.directory, "is a directory")]
+                 (self.directory, "is a directory"),
+                 ("pipe.mp3", "not a regular file (a named pipe)")]
         for music, reason in cases:
             with self.subTest(music=music):
                 result = self.capture(self.path("frames"), music=music)

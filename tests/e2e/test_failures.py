@@ -1,6 +1,7 @@
 """What cannot work is said in one line on stderr with a non-zero exit status."""
 
 import os
+import socket
 import subprocess
 import time
 import unittest
@@ -11,8 +12,8 @@ from harness import DEMO, DemoTestCase, make_music
 class MusicFailureTest(DemoTestCase):
     def check(self, reason):
         demo = self.start()
-        code, stdout, stderr = demo.finish()
-        self.assertNotEqual(code, 0)
+        code, stdout, stderr = demo.finish(timeout=30)
+        self.assertEqual(code, 1)
         self.assertEqual(stdout, "")
         self.assert_one_error_line(stderr, '"mavko_boost.mp3"', reason)
 
@@ -27,6 +28,24 @@ class MusicFailureTest(DemoTestCase):
         with open(os.path.join(self.directory, "mavko_boost.mp3"), "w") as text:
             text.write("These are liner notes, not music.\n" * 200)
         self.check("not an MP3 file")
+
+    def test_music_that_is_not_a_regular_file(self):
+        # Opening a pipe waits for a writer and /dev/zero never ends: either
+        # would leave the program hanging instead of refusing.
+        music = os.path.join(self.directory, "mavko_boost.mp3")
+
+        def bind_socket(path):
+            with socket.socket(socket.AF_UNIX) as listener:
+                listener.bind(path)
+
+        makers = [("a named pipe", os.mkfifo),
+                  ("a device", lambda path: os.symlink("/dev/zero", path)),
+                  ("a socket", bind_socket)]
+        for kind, make in makers:
+            with self.subTest(kind):
+                make(music)
+                self.check(f"not a regular file ({kind})")
+                os.remove(music)
 
 
 class DisplayFailureTest(DemoTestCase):

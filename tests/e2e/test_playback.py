@@ -1,6 +1,7 @@
 """The demo plays its music to the end in a real fullscreen window and exits 0."""
 
 import os
+import subprocess
 import time
 import unittest
 
@@ -43,6 +44,32 @@ class PlaybackTest(DemoTestCase):
         self.assertEqual({end for _, end in seen}, {3000})
         nows = [now for now, _ in seen]
         self.assertEqual(nows, sorted(set(nows)), "the time must only advance")
+
+    def test_music_joined_from_two_rates_plays_to_its_whole_length(self):
+        # Two seconds at 44.1 kHz, then two of a sine at 22.05 kHz (sox's
+        # encoder adds a few dozen ms of padding), in one file.
+        first = make_music(self.directory, 2)
+        second = os.path.join(self.directory, "sine.mp3")
+        subprocess.run(["sox", "-q", "-n", "-r", "22050", "-c", "2", second,
+                        "synth", "2", "sine", "1000", "vol", "0.5"], check=True)
+        with open(first, "ab") as joined, open(second, "rb") as part:
+            joined.write(part.read())
+        started = time.monotonic()
+        demo = self.start(silent_env())
+        demo.wait_for_window()
+        last = None
+        while demo.process.poll() is None:
+            last = demo.title_times() or last
+            time.sleep(0.02)
+        elapsed = time.monotonic() - started
+        code, _, stderr = demo.finish()
+
+        self.assertEqual(code, 0, stderr)
+        self.assertIsNotNone(last)
+        end = last[1]
+        self.assertGreaterEqual(end, 4000)
+        self.assertLess(end, 4200)
+        self.assertGreaterEqual(elapsed, end / 1000)
 
     def test_without_a_sound_card_warns_once_and_still_plays(self):
         if os.path.exists("/dev/snd"):

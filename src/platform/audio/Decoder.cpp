@@ -3,54 +3,56 @@
 #include <algorithm>
 #include <utility>
 
-#include <mpg123.h>
+#include "platform/audio/MpegStream.h"
+#include "platform/audio/PartScan.h"
+#include "platform/audio/Segment.h"
 
 namespace audio {
 
 namespace {
 
-constexpr int outputEncoding = MPG123_ENC_SIGNED_16;
+struct Segments {
+    std::vector<std::unique_ptr<Segment>> list;
+    long rate = 0;
+    int channels = 0;
+};
 
-// Quiet, gapless, and 16-bit output at whatever rate and channel count the
-// file has, so positions count the file's own frames.
-bool configure(mpg123_handle* handle) {
-    if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0) != MPG123_OK) {
-        return false;
-    }
-    if (mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK) {
-        return false;
-    }
-    if (mpg123_format_none(handle) != MPG123_OK) {
-        return false;
-    }
-    const long* rates = nullptr;
-    std::size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, outputEncoding) !=
-            MPG123_OK) {
-            return false;
+// One decoder per part, each seeing only its own bytes: mpg123 then counts
+// every part's length and positions in its own frames, and reads each part's
+// own gapless tag. The first part that decodes sets the output format.
+Segments openParts(int fd, const std::vector<FilePart>& parts) {
+    Segments segments;
+    for (const FilePart& part : parts) {
+        const bool first = segments.list.empty();
+        const SampleType type =
+            first || part.rate == segments.rate ? SampleType::int16 : SampleType::float32;
+        std::string ignored;
+        std::unique_ptr<MpegStream> stream = MpegStream::open(
+            fd, part.begin, part.end, part.rate, first ? 0 : segments.channels, type, ignored);
+        if (stream == nullptr) {
+            continue;
+        }
+        if (first) {
+            segments.rate = stream->rate();
+            segments.channels = stream->channels();
+        }
+        auto segment = std::make_unique<Segment>(std::move(stream), segments.rate);
+        if (segment->ok() && segment->length() > 0) {
+            segments.list.push_back(std::move(segment));
         }
     }
-    return true;
-}
-
-// Pins the output to the first frame's format: a stray frame of another rate
-// further on (garbage read as a frame) is then converted, not switched to.
-bool pinFormat(mpg123_handle* handle, long rate, int channels) {
-    return mpg123_format_none(handle) == MPG123_OK &&
-           mpg123_format(handle, rate, channels, outputEncoding) == MPG123_OK;
+    return segments;
 }
 
 }  // namespace
 
-void Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const {
-    mpg123_close(handle);
-    mpg123_delete(handle);
+Decoder::Decoder(SourceFile file, std::vector<std::unique_ptr<Segment>> segments, int rate,
+                 int channels)
+    : file_(std::move(file)), segments_(std::move(segments)), rate_(rate), channels_(channels) {
+    for (const auto& segment : segments_) {
+        lengthFrames_ += segment->length();
+    }
 }
-
-Decoder::Decoder(SourceFile file, std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle)
-    : file_(std::move(file)), handle_(std::move(handle)) {}
 
 Decoder::~Decoder() = default;
 
@@ -59,62 +61,72 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
     if (!file.valid()) {
         return nullptr;
     }
-    int code = MPG123_OK;
-    std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle(mpg123_new(nullptr, &code));
-    if (!handle || !configure(handle.get())) {
-        error = "cannot start the MP3 decoder";
+    // A walk through the frame headers first: cheap next to decoding, and
+    // mpg123's own sign of a joined file, set during its scan, misses a
+    // change of rate that comes after a resync.
+    const std::vector<FilePart> parts = findParts(file.fd(), file.size());
+    if (parts.size() > 1) {
+        Segments segments = openParts(file.fd(), parts);
+        if (!segments.list.empty()) {
+            return std::unique_ptr<Decoder>(new Decoder(std::move(file), std::move(segments.list),
+                                                        static_cast<int>(segments.rate),
+                                                        segments.channels));
+        }
+    }
+    std::unique_ptr<MpegStream> whole =
+        MpegStream::open(file.fd(), 0, file.size(), 0, 0, SampleType::int16, error);
+    if (whole == nullptr) {
         return nullptr;
     }
-    const int fd = file.fd();
-    std::unique_ptr<Decoder> decoder(new Decoder(std::move(file), std::move(handle)));
-    mpg123_handle* mh = decoder->handle_.get();
-
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_open_fd(mh, fd) != MPG123_OK ||
-        mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK ||
-        !pinFormat(mh, rate, channels) || mpg123_scan(mh) != MPG123_OK) {
-        error = "not an MP3 file";
-        return nullptr;
-    }
-    const off_t length = mpg123_length(mh);
-    if (length <= 0 || rate <= 0) {
-        error = "not an MP3 file";
-        return nullptr;
-    }
-    decoder->rate_ = static_cast<int>(rate);
-    decoder->channels_ = channels;
-    decoder->lengthFrames_ = static_cast<std::uint64_t>(length);
-    return decoder;
+    const auto rate = static_cast<int>(whole->rate());
+    const int channels = whole->channels();
+    std::vector<std::unique_ptr<Segment>> single;
+    single.push_back(std::make_unique<Segment>(std::move(whole), rate));
+    return std::unique_ptr<Decoder>(
+        new Decoder(std::move(file), std::move(single), rate, channels));
 }
 
 std::size_t Decoder::read(std::int16_t* out, std::size_t frames) {
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels_);
-    auto* bytes = reinterpret_cast<unsigned char*>(out);
-    const std::size_t wanted = frames * frameBytes;
+    const auto channels = static_cast<std::size_t>(channels_);
     std::size_t filled = 0;
-    // mpg123 may hand back nothing a few times in a row (a new-format notice,
-    // a resync); a long run of that means there is nothing left to decode.
-    int idle = 0;
-    while (!ended_ && filled < wanted && idle < 64) {
-        std::size_t done = 0;
-        const int code = mpg123_read(handle_.get(), bytes + filled, wanted - filled, &done);
-        filled += done;
-        idle = done == 0 ? idle + 1 : 0;
-        if (code != MPG123_OK && code != MPG123_NEW_FORMAT) {
-            ended_ = true;
+    while (filled < frames) {
+        Segment& segment = *segments_[current_];
+        std::int16_t* at = out + filled * channels;
+        if (current_ + 1 == segments_.size()) {
+            const std::size_t got = segment.read(at, frames - filled);
+            offset_ += got;
+            return filled + got;
+        }
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(frames - filled, segment.length() - offset_));
+        const std::size_t got = segment.read(at, wanted);
+        // A part that ends early (damage) is made up with silence, so the
+        // parts after it keep their times.
+        std::fill(at + got * channels, at + wanted * channels, std::int16_t{0});
+        filled += wanted;
+        offset_ += wanted;
+        if (offset_ == segment.length()) {
+            ++current_;
+            offset_ = 0;
+            segments_[current_]->seek(0);
         }
     }
-    // Never hand out half a frame.
-    return filled / frameBytes;
+    return filled;
 }
 
 std::uint64_t Decoder::seek(std::uint64_t frame) {
     const std::uint64_t target = std::min(frame, lengthFrames_);
-    const off_t reached = mpg123_seek(handle_.get(), static_cast<off_t>(target), SEEK_SET);
-    ended_ = reached < 0;
-    return reached < 0 ? target : static_cast<std::uint64_t>(reached);
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const std::uint64_t length = segments_[i]->length();
+        if (target < start + length || i + 1 == segments_.size()) {
+            current_ = i;
+            offset_ = segments_[i]->seek(target - start);
+            return start + offset_;
+        }
+        start += length;
+    }
+    return target;
 }
 
 }  // namespace audio

@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/SourceFile.h"
 
-struct mpg123_handle_struct;
-
 namespace audio {
 
-// Streams an MP3 file as interleaved signed 16-bit frames in the file's own
-// rate and channel count, with encoder delay and padding removed.
+class Segment;
+
+// Streams an MP3 file as interleaved signed 16-bit frames in the rate and
+// channel count of its first frame, with encoder delay and padding removed.
+// A file joined from parts of other rates plays each part resampled to that
+// rate, so one output format serves the whole file.
 // Not thread-safe: the channel serialises access.
 class Decoder {
 public:
@@ -35,18 +38,17 @@ public:
     std::uint64_t seek(std::uint64_t frame);
 
 private:
-    struct HandleDeleter {
-        void operator()(mpg123_handle_struct* handle) const;
-    };
-
-    Decoder(SourceFile file, std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle);
+    Decoder(SourceFile file, std::vector<std::unique_ptr<Segment>> segments, int rate,
+            int channels);
 
     SourceFile file_;
-    std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle_;
-    int rate_ = 0;
-    int channels_ = 0;
+    std::vector<std::unique_ptr<Segment>> segments_;
+    int rate_;
+    int channels_;
     std::uint64_t lengthFrames_ = 0;
-    bool ended_ = false;
+    // The segment being read, and the frames read from it so far.
+    std::size_t current_ = 0;
+    std::uint64_t offset_ = 0;
 };
 
 }  // namespace audio

@@ -33,6 +33,27 @@ std::string describeErrno(int code) {
     }
 }
 
+// Empty for a directory (reading it tells) or a regular file. A pipe or a
+// device could block the program or never end, so it is refused outright.
+std::string refusedKind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return describeErrno(EISDIR);
+    }
+    if (S_ISFIFO(mode)) {
+        return "not a regular file (a named pipe)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "not a regular file (a socket)";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "not a regular file (a device)";
+    }
+    if (!S_ISREG(mode)) {
+        return "not a regular file";
+    }
+    return {};
+}
+
 }  // namespace
 
 SourceFile SourceFile::open(const char* path, std::string& error) {
@@ -40,29 +61,43 @@ SourceFile SourceFile::open(const char* path, std::string& error) {
         error = "no such file";
         return {};
     }
-    SourceFile file(::open(path, O_RDONLY | O_CLOEXEC));
+    // Looked at before opening: opening a pipe waits for a writer, and
+    // opening a device may act on it.
+    struct stat info {};
+    if (::stat(path, &info) != 0) {
+        error = describeErrno(errno);
+        return {};
+    }
+    if (std::string refused = refusedKind(info.st_mode); !refused.empty()) {
+        error = std::move(refused);
+        return {};
+    }
+    // O_NONBLOCK in case the path was swapped for a pipe since: the open then
+    // returns at once and the check below refuses it. It changes nothing for
+    // a regular file.
+    SourceFile file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid()) {
         error = describeErrno(errno);
         return {};
     }
-    struct stat info {};
     if (fstat(file.fd_, &info) != 0) {
         error = describeErrno(errno);
         return {};
     }
-    // open() succeeds on a directory; only reading it fails.
-    if (S_ISDIR(info.st_mode)) {
-        error = describeErrno(EISDIR);
+    if (std::string refused = refusedKind(info.st_mode); !refused.empty()) {
+        error = std::move(refused);
         return {};
     }
-    if (S_ISREG(info.st_mode) && info.st_size == 0) {
+    if (info.st_size == 0) {
         error = "empty file";
         return {};
     }
+    file.size_ = info.st_size;
     return file;
 }
 
-SourceFile::SourceFile(SourceFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+SourceFile::SourceFile(SourceFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
 
 SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
     if (this != &other) {
@@ -70,6 +105,7 @@ SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
             ::close(fd_);
         }
         fd_ = std::exchange(other.fd_, -1);
+        size_ = std::exchange(other.size_, 0);
     }
     return *this;
 }
