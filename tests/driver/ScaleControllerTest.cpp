@@ -62,14 +62,18 @@ TEST_P(SlowMachineTest, SettlesWithinTheBudgetWithoutLeavingTheRange) {
         EXPECT_EQ(settled, ScaleController::floor) << "a hopeless machine draws at the floor";
     } else {
         EXPECT_LE(machine.frameSeconds(settled), budget);
-        // Not needlessly small: a quarter more would leave no clear headroom.
-        EXPECT_GT(machine.frameSeconds(std::min(1.0, settled * 1.25)), 0.65 * budget);
+        // Not needlessly small: near the scale at which a frame takes four
+        // fifths of the budget, the share it aims at.
+        const double best = std::sqrt((0.8 * budget - machine.fixed) / machine.scene);
+        EXPECT_GE(settled, 0.9 * std::min(1.0, best));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SlowMachineTest,
                          ::testing::Values(SlowMachineCase{"TunnelHere", {0.006, 0.33}},
                                            SlowMachineCase{"LatticeHere", {0.006, 0.07}},
+                                           SlowMachineCase{"BringUpAsCostlyAsTheScene",
+                                                           {0.011, 0.047}},
                                            SlowMachineCase{"JustTooSlow", {0.0, 1.3 * budget}},
                                            SlowMachineCase{"HopelessEvenAtTheFloor", {0.05, 2.0}},
                                            SlowMachineCase{"FixedCostNearTheBudget", {0.025, 0.2}}),
