@@ -17,8 +17,8 @@
 #include "StageSources.h"
 #include "render/OffscreenContext.h"
 #include "render/OffscreenTarget.h"
-#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
+#include "render/StageVariants.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr float scales[] = {1.0f, 0.5f, 0.35f, 0.25f, 0.15f};
 
 struct Stages {
     ShaderProgram exact;
-    ReducedStages reduced;
+    StageVariants variants;
 };
 
 struct Scene {
@@ -41,7 +41,7 @@ std::unique_ptr<Stages> build(const Scene& scene) {
     auto stages = std::make_unique<Stages>();
     std::string error;
     if (!buildSceneProgram(stages->exact, scene.source, scene.name, error) ||
-        !stages->reduced.build(scene.source, scene.name, error)) {
+        !stages->variants.build(scene.source, scene.name, error)) {
         std::fprintf(stderr, "scale_bench: %s\n", error.c_str());
         return nullptr;
     }
@@ -50,7 +50,7 @@ std::unique_ptr<Stages> build(const Scene& scene) {
 
 std::vector<std::uint8_t> drawn(OffscreenContext& gl, Stages& stages, float seconds, float scale) {
     gl.renderer().plan = FramePlan{scale};
-    gl.renderer().drawScene(stages.exact, stages.reduced, seconds);
+    gl.renderer().drawScene(stages.exact, stages.variants, seconds);
     return gl.readPixels();
 }
 
@@ -91,7 +91,7 @@ void drawFrames(benchmark::State& state, OffscreenContext& gl, Stages& stages, f
                 float scale) {
     gl.renderer().plan = FramePlan{scale};
     for (auto _ : state) {
-        gl.renderer().drawScene(stages.exact, stages.reduced, seconds);
+        gl.renderer().drawScene(stages.exact, stages.variants, seconds);
         glFinish();
     }
 }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
+#include "render/StageVariants.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void Renderer::drawPass(ShaderProgram& program, float seconds) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void Renderer::drawScene(ShaderProgram& exact, ReducedStages& reduced, float seconds) {
+void Renderer::drawScene(ShaderProgram& exact, StageVariants& variants, float seconds) {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     auto destination = static_cast<GLuint>(bound);
@@ -53,21 +53,23 @@ void Renderer::drawScene(ShaderProgram& exact, ReducedStages& reduced, float sec
         destination = still_.framebuffer();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     }
+    ShaderProgram& exactHere = plan.intoStill ? variants.stillExact : exact;
     if (plan.rowsEnd > plan.rowsBegin) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, plan.rowsBegin, static_cast<GLsizei>(resolution[0]),
                   plan.rowsEnd - plan.rowsBegin);
-        drawPass(exact, seconds);
+        drawPass(exactHere, seconds);
         glDisable(GL_SCISSOR_TEST);
     } else if (plan.scale >= 1.0f) {
-        drawPass(exact, seconds);
+        drawPass(exactHere, seconds);
     } else {
-        drawReduced(reduced, seconds, destination);
+        drawReduced(variants, plan.intoStill, seconds, destination);
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
-void Renderer::drawReduced(ReducedStages& reduced, float seconds, std::uint32_t destination) {
+void Renderer::drawReduced(StageVariants& variants, bool intoStill, float seconds,
+                           std::uint32_t destination) {
     const auto width = static_cast<GLsizei>(resolution[0]);
     const auto height = static_cast<GLsizei>(resolution[1]);
     const auto reducedWidth = static_cast<GLsizei>(std::ceil(resolution[0] * plan.scale));
@@ -76,29 +78,30 @@ void Renderer::drawReduced(ReducedStages& reduced, float seconds, std::uint32_t 
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, reducedTarget_.framebuffer());
     glViewport(0, 0, reducedWidth, reducedHeight);
-    reduced.scene.bind();
-    glUniform2f(reduced.windowScaleLocation, resolution[0] / static_cast<float>(reducedWidth),
+    variants.reducedScene.bind();
+    glUniform2f(variants.windowScaleLocation, resolution[0] / static_cast<float>(reducedWidth),
                 resolution[1] / static_cast<float>(reducedHeight));
-    drawPass(reduced.scene, seconds);
+    drawPass(variants.reducedScene, seconds);
 
     widenedTarget_.resize(width, reducedHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, widenedTarget_.framebuffer());
     glViewport(0, 0, width, reducedHeight);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, reducedTarget_.texture());
-    reduced.widenRows.bind();
-    glUniform1i(reduced.reducedSceneLocation, 0);
-    glUniform2f(reduced.reducedSizeLocation, static_cast<float>(reducedWidth),
+    variants.widenRows.bind();
+    glUniform1i(variants.reducedSceneLocation, 0);
+    glUniform2f(variants.reducedSizeLocation, static_cast<float>(reducedWidth),
                 static_cast<float>(reducedHeight));
-    drawPass(reduced.widenRows, seconds);
+    drawPass(variants.widenRows, seconds);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glViewport(0, 0, width, height);
     glBindTexture(GL_TEXTURE_2D, widenedTarget_.texture());
-    reduced.bringUp.bind();
-    glUniform1i(reduced.widenedSceneLocation, 0);
-    glUniform1f(reduced.reducedHeightLocation, static_cast<float>(reducedHeight));
-    drawPass(reduced.bringUp, seconds);
+    StageVariants::BringUp& bringUp = intoStill ? variants.stillBringUp : variants.bringUp;
+    bringUp.program.bind();
+    glUniform1i(bringUp.widenedSceneLocation, 0);
+    glUniform1f(bringUp.reducedHeightLocation, static_cast<float>(reducedHeight));
+    drawPass(bringUp.program, seconds);
 }
 
 void Renderer::showStill() {

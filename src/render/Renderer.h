@@ -6,7 +6,7 @@
 #include "render/FramePlan.h"
 #include "render/TextureTarget.h"
 
-class ReducedStages;
+class StageVariants;
 class ShaderProgram;
 
 // Owns the full-screen quad and the resolution every pass uploads.
@@ -22,8 +22,8 @@ public:
     void drawPass(ShaderProgram& program, float seconds);
 
     // A scene's picture as `plan` says: exactly with `exact`, or at a reduced
-    // size with `reduced`; into the bound framebuffer or into the still.
-    void drawScene(ShaderProgram& exact, ReducedStages& reduced, float seconds);
+    // size through `variants`; into the bound framebuffer or into the still.
+    void drawScene(ShaderProgram& exact, StageVariants& variants, float seconds);
 
     // Copies the still into the bound framebuffer.
     void showStill();
@@ -37,7 +37,8 @@ public:
     FramePlan plan;
 
 private:
-    void drawReduced(ReducedStages& reduced, float seconds, std::uint32_t destination);
+    void drawReduced(StageVariants& variants, bool intoStill, float seconds,
+                     std::uint32_t destination);
 
     // Half floats: the scene's colour before its finishing terms may exceed 1.
     TextureTarget reducedTarget_;

@@ -6,7 +6,7 @@ extern const char talvekFragmentSource[];
 
 bool TalvekPart::init() {
     if (!buildSceneProgram(program, talvekFragmentSource, "glass-prism tunnel", initError) ||
-        !reduced.build(talvekFragmentSource, "glass-prism tunnel", initError)) {
+        !variants.build(talvekFragmentSource, "glass-prism tunnel", initError)) {
         return false;
     }
     initialized = true;
@@ -14,5 +14,5 @@ bool TalvekPart::init() {
 }
 
 void TalvekPart::render(std::uint32_t ms) {
-    Renderer::instance->drawScene(program, reduced, secondsFromMs(ms));
+    Renderer::instance->drawScene(program, variants, secondsFromMs(ms));
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "render/Part.h"
-#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
+#include "render/StageVariants.h"
 
 // The glass-prism tunnel: the shader sees the demo time itself.
 class TalvekPart : public Part {
@@ -13,6 +13,6 @@ public:
     void render(std::uint32_t ms) override;
 
     ShaderProgram program;
-    // The same stage for drawing at a reduced size.
-    ReducedStages reduced;
+    // The same stage for drawing at a reduced size and into the still.
+    StageVariants variants;
 };

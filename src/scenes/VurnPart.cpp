@@ -6,7 +6,7 @@ extern const char vurnFragmentSource[];
 
 bool VurnPart::init() {
     if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice", initError) ||
-        !reduced.build(vurnFragmentSource, "jewel-lattice", initError)) {
+        !variants.build(vurnFragmentSource, "jewel-lattice", initError)) {
         return false;
     }
     initialized = true;
@@ -19,5 +19,5 @@ void VurnPart::enter(std::uint32_t) {
 
 void VurnPart::render(std::uint32_t ms) {
     const double offsetSec = activations >= 2 ? 4.0 : 0.0;
-    Renderer::instance->drawScene(program, reduced, secondsFromMs(ms, offsetSec));
+    Renderer::instance->drawScene(program, variants, secondsFromMs(ms, offsetSec));
 }

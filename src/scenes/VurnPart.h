@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "render/Part.h"
-#include "render/ReducedStages.h"
 #include "render/ShaderProgram.h"
+#include "render/StageVariants.h"
 
 // The jewel lattice: every visit after the first runs 4 s ahead in shader time.
 class VurnPart : public Part {
@@ -14,7 +14,7 @@ public:
     void render(std::uint32_t ms) override;
 
     ShaderProgram program;
-    // The same stage for drawing at a reduced size.
-    ReducedStages reduced;
+    // The same stage for drawing at a reduced size and into the still.
+    StageVariants variants;
     std::uint32_t activations = 0;
 };

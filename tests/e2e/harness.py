@@ -30,8 +30,9 @@ def xdotool(*args):
 class RunningDemo:
     """The demo started in a working directory, with its window once it shows."""
 
-    def __init__(self, directory, env=None, preexec_fn=None):
-        self.process = subprocess.Popen([DEMO], cwd=directory, env=env, preexec_fn=preexec_fn,
+    def __init__(self, directory, env=None, preexec_fn=None, args=()):
+        self.process = subprocess.Popen([DEMO, *args], cwd=directory, env=env,
+                                        preexec_fn=preexec_fn,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
         self.window = None
@@ -102,16 +103,16 @@ class DemoTestCase(unittest.TestCase):
         for demo in self.demos:
             demo.kill()
 
-    def start(self, env=None, preexec_fn=None):
-        demo = RunningDemo(self.directory, env, preexec_fn)
+    def start(self, env=None, preexec_fn=None, args=()):
+        demo = RunningDemo(self.directory, env, preexec_fn, args)
         self.demos.append(demo)
         return demo
 
-    def start_playing(self, seconds, preexec_fn=None):
+    def start_playing(self, seconds, preexec_fn=None, args=()):
         """Starts the demo on music of the given length and waits for its first frame."""
         make_music(self.directory, seconds)
         # SDL's dummy output plays in real time without a sound card and without the warning.
-        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn)
+        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn, args)
         demo.wait_for_window()
         demo.wait_for_time(lambda now: now > 0)
         return demo

@@ -16,7 +16,7 @@ Renderer::~Renderer() {
 
 void Renderer::drawPass(ShaderProgram&, float) {}
 
-void Renderer::drawScene(ShaderProgram&, ReducedStages&, float) {}
+void Renderer::drawScene(ShaderProgram&, StageVariants&, float) {}
 
 void Renderer::showStill() {
     fake::log().push_back("renderer.showStill");

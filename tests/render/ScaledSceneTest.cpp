@@ -125,6 +125,28 @@ TEST_P(ScaledSceneTest, TheStillRefinedRowByRowIsTheExactFrame) {
     EXPECT_EQ(reading->readPixels(), exact);
 }
 
+// Paused after playing at full scale: the scene drew into the window before.
+TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        const Pixels played = draw(FramePlan{scale});
+        // A fresh part, whose programs first draw into the (hidden) window.
+        TalvekPart freshTunnel;
+        VurnPart freshLattice;
+        Part& fresh = GetParam().tunnel ? static_cast<Part&>(freshTunnel) : freshLattice;
+        ASSERT_TRUE(fresh.init());
+        fresh.enter(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl().renderer().plan = FramePlan{scale};
+        fresh.render(GetParam().ms);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl().target().framebuffer());
+        gl().renderer().plan = FramePlan{scale, true};
+        fresh.render(GetParam().ms);
+        gl().renderer().showStill();
+        EXPECT_EQ(reading->readPixels(), played);
+    }
+}
+
 TEST_P(ScaledSceneTest, AResizeWhileReducedDrawsAtTheNewSize) {
     draw(FramePlan{0.5f});
     draw(FramePlan{1.0f, true});
