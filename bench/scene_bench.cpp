@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkFlags.h"
 #include "MedianReporter.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
@@ -54,20 +55,7 @@ std::unique_ptr<ShaderProgram> buildWarm(OffscreenContext& gl, const char* sourc
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Defaults first, so that flags given on the command line override them.
-    // Interleaving the repetitions of all benchmarks in a random order spreads
-    // the load of other processes evenly over baseline and shipped.
-    std::vector<char*> args{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
-    args.push_back(interleaving.data());
-    args.push_back(aggregatesOnly.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!initializeBenchmark(argc, argv)) {
         return 1;
     }
 
