@@ -136,9 +136,10 @@ void Demo::playFrames(FrameClock& clock) {
         const std::uint64_t ticks = clock.frameShown();
         const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
         previousTicks = ticks;
-        pacer_.frameDone(static_cast<double>(elapsedTicks) * secondsPerTick);
+        const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick;
+        pacer_.frameDone(elapsedSeconds);
         if (!paused) {
-            timeSec += static_cast<double>(elapsedTicks) * secondsPerTick;
+            timeSec += elapsedSeconds;
             nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
         }
 
