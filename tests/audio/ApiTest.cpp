@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,8 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RandomBytes.h"
 #include "SoundFiles.h"
-#include "Waiting.h"
+#include "WaitUntil.h"
 #include "platform/Audio.h"
 
 // The flat calls in the order the driver makes them, on SDL's real dummy
@@ -87,23 +87,14 @@ TEST_F(AudioApi, LoadsTheMusicWithItsExactLength) {
 
 struct BadFile {
     const char* name;
-    std::string (*make)(const TempDir& dir);
+    std::string (*make)(const TempFolder& dir);
     const char* error;
 };
 
-std::string writeBytes(const TempDir& dir, const std::string& bytes) {
+std::string writeBytes(const TempFolder& dir, const std::string& bytes) {
     const std::string path = dir.file("music.mp3");
     writeFile(path, bytes);
     return path;
-}
-
-std::string randomBytes(std::size_t count) {
-    std::mt19937 generator(42);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(generator() & 0xff);
-    }
-    return bytes;
 }
 
 void PrintTo(const BadFile& file, std::ostream* out) {
@@ -162,7 +153,7 @@ Answer askCreateSound(const std::string& path, std::chrono::milliseconds deadlin
 class UnplayableFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(UnplayableFile, IsRefusedAtOnceWithAShortReason) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string path = GetParam().make(dir);
     const Answer answer = askCreateSound(path, std::chrono::seconds(10));
     ASSERT_TRUE(answer.returned) << "createSound blocked on " << path;
@@ -170,7 +161,7 @@ TEST_P(UnplayableFile, IsRefusedAtOnceWithAShortReason) {
     EXPECT_EQ(answer.error, GetParam().error);
 }
 
-std::string makeFifo(const TempDir& dir) {
+std::string makeFifo(const TempFolder& dir) {
     const std::string path = dir.file("music.mp3");
     if (mkfifo(path.c_str(), 0644) != 0) {
         throw std::runtime_error("cannot make a named pipe at " + path);
@@ -178,7 +169,7 @@ std::string makeFifo(const TempDir& dir) {
     return path;
 }
 
-std::string makeSocket(const TempDir& dir) {
+std::string makeSocket(const TempFolder& dir) {
     const std::string path = dir.file("music.mp3");
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -201,30 +192,31 @@ std::string makeSocket(const TempDir& dir) {
 INSTANTIATE_TEST_SUITE_P(
     Files, UnplayableFile,
     ::testing::Values(
-        BadFile{"Missing", [](const TempDir& dir) { return dir.file("absent.mp3"); },
+        BadFile{"Missing", [](const TempFolder& dir) { return dir.file("absent.mp3"); },
                 "no such file"},
-        BadFile{"InAMissingFolder", [](const TempDir& dir) { return dir.file("absent/music.mp3"); },
-                "no such file"},
-        BadFile{"Folder", [](const TempDir& dir) { return dir.path(); }, "is a directory"},
-        BadFile{"Empty", [](const TempDir& dir) { return writeBytes(dir, ""); }, "empty file"},
+        BadFile{"InAMissingFolder",
+                [](const TempFolder& dir) { return dir.file("absent/music.mp3"); }, "no such file"},
+        BadFile{"Folder", [](const TempFolder& dir) { return dir.path().string(); },
+                "is a directory"},
+        BadFile{"Empty", [](const TempFolder& dir) { return writeBytes(dir, ""); }, "empty file"},
         BadFile{"Text",
-                [](const TempDir& dir) {
+                [](const TempFolder& dir) {
                     return writeBytes(dir, "this is a shopping list, not music\n");
                 },
                 "not an MP3 file"},
         BadFile{"RandomBytes",
-                [](const TempDir& dir) { return writeBytes(dir, randomBytes(256 * 1024)); },
+                [](const TempFolder& dir) { return writeBytes(dir, randomBytes(256 * 1024, 42)); },
                 "not an MP3 file"},
         // A few stray bytes are not music either, tag or no tag.
         BadFile{"OnlyTheFirstBytesOfAnMp3",
-                [](const TempDir& dir) {
+                [](const TempFolder& dir) {
                     return writeBytes(dir, readFile(soundFiles().twoSeconds).substr(0, 100));
                 },
                 "not an MP3 file"},
         // Opening a pipe without O_NONBLOCK waits for a writer that never comes.
         BadFile{"NamedPipe", makeFifo, "not a regular file (a named pipe)"},
         BadFile{"LinkToANamedPipe",
-                [](const TempDir& dir) {
+                [](const TempFolder& dir) {
                     const std::string link = dir.file("link.mp3");
                     if (symlink(makeFifo(dir).c_str(), link.c_str()) != 0) {
                         throw std::runtime_error("cannot make a link at " + link);
@@ -233,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "not a regular file (a named pipe)"},
         // Endless zeros: a decoder would search them for music forever.
-        BadFile{"Device", [](const TempDir&) { return std::string("/dev/zero"); },
+        BadFile{"Device", [](const TempFolder&) { return std::string("/dev/zero"); },
                 "not a regular file (a device)"},
         BadFile{"Socket", makeSocket, "not a regular file (a socket)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -242,7 +234,7 @@ TEST(UnreadableFile, IsRefusedAsPermissionDenied) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads any file, whatever its mode";
     }
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string path = dir.file("locked.mp3");
     writeFile(path, readFile(soundFiles().twoSeconds));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -259,12 +251,12 @@ TEST_F(AudioApi, PlaysFromTheBeginningInRealTime) {
     EXPECT_EQ(audio::sampleRate(channel), 44100);
     EXPECT_FALSE(audio::isPaused(channel));
     EXPECT_LT(audio::positionFrames(channel), 44100u / 2);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
 }
 
 TEST_F(AudioApi, PauseHoldsThePositionUntilResumed) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
     audio::setPaused(channel, true);
     const std::uint64_t held = audio::positionFrames(channel);
     std::this_thread::sleep_for(100ms);
@@ -272,7 +264,7 @@ TEST_F(AudioApi, PauseHoldsThePositionUntilResumed) {
     EXPECT_TRUE(audio::isPaused(channel));
 
     audio::setPaused(channel, false);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > held; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > held; }));
 }
 
 TEST_F(AudioApi, SeekOnAPausedChannelLandsExactlyAndStaysPaused) {
@@ -288,7 +280,7 @@ TEST_F(AudioApi, SeekOnAPausedChannelLandsExactlyAndStaysPaused) {
 TEST_F(AudioApi, PlaysToTheEndThenHoldsThereWithoutLooping) {
     audio::Channel* channel = playFile(soundFiles().twoSeconds);
     audio::setPositionMs(channel, 1950);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) == 2u * 44100u; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) == 2u * 44100u; }));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(audio::positionFrames(channel), 2u * 44100u);
 
@@ -300,7 +292,7 @@ TEST_F(AudioApi, PlaysToTheEndThenHoldsThereWithoutLooping) {
 // thread shows up as a use after free while the test sleeps.
 TEST_F(AudioApi, ReleasingThePlayingSoundStopsTheChannelFirst) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
     audio::release(sound);
     sound = nullptr;
     EXPECT_EQ(audio::sampleRate(channel), 0);
@@ -321,7 +313,7 @@ TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
     EXPECT_EQ(second, first);
     EXPECT_FALSE(audio::isPaused(second));
     EXPECT_LT(audio::positionFrames(second), 44100u);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(second) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(second) > 0; }));
 
     // Freeing the sound no longer played leaves the channel playing.
     audio::release(firstSound);
@@ -331,20 +323,17 @@ TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
 // The device is opened in each file's own format, so it must be reopened
 // when the next sound differs, with the channel never feeding it the wrong one.
 TEST_F(AudioApi, PlayingASoundOfAnotherFormatReopensTheDevice) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string mono = convertWithSox(dir, 22050, 1);
-    if (mono.empty()) {
-        GTEST_SKIP() << "sox is not installed";
-    }
     audio::Channel* channel = playFile(mono);
     EXPECT_EQ(audio::sampleRate(channel), 22050);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
 
     audio::Sound* monoSound = sound;
     EXPECT_EQ(playFile(soundFiles().threeSeconds), channel);
     audio::release(monoSound);
     EXPECT_EQ(audio::sampleRate(channel), 44100);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
 }
 
 TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
@@ -356,7 +345,7 @@ TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
     EXPECT_EQ(audio::positionFrames(channel), 0u);
 
     EXPECT_EQ(audio::play(system, sound), channel);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
 }
 
 TEST_F(AudioApi, SoundMayOutliveItsSystem) {

@@ -1,8 +1,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
+#include "WaitUntil.h"
 #include "platform/Audio.h"
 
 // Plays a file through the flat calls exactly as the demo does, twice, so a
@@ -26,11 +26,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int run = 0; run < 2; ++run) {
         audio::Channel* channel = audio::play(system, sound);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (audio::positionFrames(channel) == 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (audio::positionFrames(channel) == 0) {
+        if (!waitUntil(std::chrono::seconds(2),
+                       [&] { return audio::positionFrames(channel) > 0; })) {
             status = 4;
         }
         audio::setPaused(channel, true);

@@ -16,8 +16,8 @@
 namespace audio_test {
 namespace {
 
-constexpr std::uint64_t kRate = 44100;
-constexpr std::size_t kChannels = 2;
+constexpr std::uint64_t rate = 44100;
+constexpr std::size_t channels = 2;
 
 std::unique_ptr<audio::Decoder> openDecoder(const std::string& path) {
     std::string error;
@@ -42,14 +42,14 @@ protected:
 
     std::vector<std::int16_t> render(std::size_t frames) {
         // Odd garbage first, so a sample the channel forgets to write shows.
-        std::vector<std::int16_t> out(frames * kChannels, std::int16_t{0x5a5a});
+        std::vector<std::int16_t> out(frames * channels, std::int16_t{0x5a5a});
         channel.render(out.data(), out.size());
         return out;
     }
 
     std::vector<std::int16_t> referenceAt(std::uint64_t frame, std::size_t frames) const {
-        const auto begin = reference.begin() + static_cast<std::ptrdiff_t>(frame * kChannels);
-        return {begin, begin + static_cast<std::ptrdiff_t>(frames * kChannels)};
+        const auto begin = reference.begin() + static_cast<std::ptrdiff_t>(frame * channels);
+        return {begin, begin + static_cast<std::ptrdiff_t>(frames * channels)};
     }
 
     const std::vector<std::int16_t> reference = decodeAll(soundFiles().threeSeconds);
@@ -82,7 +82,7 @@ class SeekTest : public ChannelTest, public ::testing::WithParamInterface<std::u
 // From 1.5 s into the file, so the table seeks both backwards and forwards.
 TEST_P(SeekTest, PausedSeekIsSampleAccurateAndStaysPaused) {
     const std::uint32_t ms = GetParam();
-    const std::uint64_t target = std::uint64_t{ms} * kRate / 1000;
+    const std::uint64_t target = std::uint64_t{ms} * rate / 1000;
     channel.setPositionMs(1500);
     render(2000);
     channel.setPaused(true);
@@ -94,7 +94,7 @@ TEST_P(SeekTest, PausedSeekIsSampleAccurateAndStaysPaused) {
     EXPECT_EQ(channel.positionFrames(), target);
 
     channel.setPaused(false);
-    const std::size_t frames = std::min<std::uint64_t>(4096, 3 * kRate - target);
+    const std::size_t frames = std::min<std::uint64_t>(4096, 3 * rate - target);
     EXPECT_EQ(render(frames), referenceAt(target, frames));
     EXPECT_EQ(channel.positionFrames(), target + frames);
 }
@@ -106,29 +106,29 @@ TEST_F(ChannelTest, PlayingSeekContinuesFromTheNewPosition) {
     render(3000);
     channel.setPositionMs(2100);
     EXPECT_FALSE(channel.isPaused());
-    EXPECT_EQ(render(2048), referenceAt(2100 * kRate / 1000, 2048));
+    EXPECT_EQ(render(2048), referenceAt(2100 * rate / 1000, 2048));
 }
 
 TEST_F(ChannelTest, EndOfFileGivesSilenceAndTheChannelStaysUsable) {
     channel.setPositionMs(2990);
-    const std::uint64_t start = 2990 * kRate / 1000;
-    const std::size_t left = 3 * kRate - start;
+    const std::uint64_t start = 2990 * rate / 1000;
+    const std::size_t left = 3 * rate - start;
     const std::vector<std::int16_t> tail = render(left + 1000);
-    EXPECT_EQ(std::vector<std::int16_t>(tail.begin(), tail.begin() + left * kChannels),
+    EXPECT_EQ(std::vector<std::int16_t>(tail.begin(), tail.begin() + left * channels),
               referenceAt(start, left));
-    EXPECT_TRUE(silent({tail.begin() + left * kChannels, tail.end()}));
-    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+    EXPECT_TRUE(silent({tail.begin() + left * channels, tail.end()}));
+    EXPECT_EQ(channel.positionFrames(), 3 * rate);
 
     EXPECT_TRUE(silent(render(2048)));
-    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+    EXPECT_EQ(channel.positionFrames(), 3 * rate);
 
     channel.setPositionMs(500);
-    EXPECT_EQ(render(1024), referenceAt(500 * kRate / 1000, 1024));
+    EXPECT_EQ(render(1024), referenceAt(500 * rate / 1000, 1024));
 }
 
 TEST_F(ChannelTest, SeekPastTheEndStopsAtTheEnd) {
     channel.setPositionMs(60000);
-    EXPECT_EQ(channel.positionFrames(), 3 * kRate);
+    EXPECT_EQ(channel.positionFrames(), 3 * rate);
     EXPECT_TRUE(silent(render(1024)));
 }
 
@@ -166,11 +166,8 @@ TEST_F(ChannelTest, StartingAgainRestartsFromTheBeginningUnpaused) {
 
 // Positions count the file's own frames, whatever its rate and channel count.
 TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string path = convertWithSox(dir, 22050, 1);
-    if (path.empty()) {
-        GTEST_SKIP() << "sox is not installed";
-    }
     const std::vector<std::int16_t> reference = decodeAll(path);
     const auto decoder = openDecoder(path);
     ASSERT_NE(decoder, nullptr);

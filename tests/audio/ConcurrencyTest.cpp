@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SoundFiles.h"
-#include "Waiting.h"
+#include "WaitUntil.h"
 #include "platform/Audio.h"
 
 // Pause, seek and read the position over and over while SDL's dummy driver
@@ -24,9 +24,10 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
     audio::Sound* sound = audio::createSound(system, soundFiles().threeSeconds.c_str(), error);
     ASSERT_NE(sound, nullptr) << error;
     audio::Channel* channel = audio::play(system, sound);
-    ASSERT_TRUE(waitFor([&] { return audio::positionFrames(channel) > 0; }));
+    ASSERT_TRUE(
+        waitUntil(std::chrono::seconds(2), [&] { return audio::positionFrames(channel) > 0; }));
 
-    constexpr std::uint64_t kLength = 3 * 44100;
+    constexpr std::uint64_t length = 3 * 44100;
     std::mt19937 generator(1);
     std::uniform_int_distribution<std::uint32_t> anyMs(0, 3200);
     int rounds = 0;
@@ -34,7 +35,7 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
     for (; std::chrono::steady_clock::now() < until; ++rounds) {
         const std::uint32_t ms = anyMs(generator);
         const std::uint64_t expected =
-            std::min<std::uint64_t>(std::uint64_t{ms} * 44100 / 1000, kLength);
+            std::min<std::uint64_t>(std::uint64_t{ms} * 44100 / 1000, length);
         audio::setPaused(channel, true);
         audio::setPositionMs(channel, ms);
         ASSERT_EQ(audio::positionFrames(channel), expected) << "round " << rounds;
@@ -42,7 +43,7 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
 
         audio::setPaused(channel, false);
         audio::setPositionMs(channel, anyMs(generator));
-        ASSERT_LE(audio::positionFrames(channel), kLength);
+        ASSERT_LE(audio::positionFrames(channel), length);
         ASSERT_FALSE(audio::isPaused(channel));
     }
     EXPECT_GT(rounds, 0);

@@ -4,25 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "DecodeAll.h"
+#include "RandomBytes.h"
 #include "SoundFiles.h"
 #include "platform/audio/Decoder.h"
 
 namespace audio_test {
 namespace {
-
-std::string randomBytes(std::size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(generator() & 0xff);
-    }
-    return bytes;
-}
 
 // Whether `decoded` holds `frames` stereo frames of `clean` from `at`, shifted
 // by at most 2000 frames either way.
@@ -88,7 +79,7 @@ TEST(Decoder, SeeksInFramesOfMixedSizesStayWithinTheLength) {
         "aaaaaaaaaaaaaaaaaa5552000cd131affffa0100629000ff01005555aaaaaaaaaaaaaaaa"
         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa55aaec3255ffffff01aaaaaaaa55555501"
         "00555555aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa55aaaaaaaa55aaaa");
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string path = dir.file("mixed.mp3");
     writeFile(path, bytes);
     std::string error;
@@ -116,7 +107,7 @@ class DamagedFile : public ::testing::TestWithParam<Damage> {};
 // reading always comes to an end.
 TEST_P(DamagedFile, DecodesWhatItCanAndEnds) {
     const std::string original = readFile(soundFiles().threeSeconds);
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string path = dir.file("damaged.mp3");
     writeFile(path, GetParam().apply(original));
 

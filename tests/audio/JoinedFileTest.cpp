@@ -10,7 +10,7 @@
 
 #include "DecodeAll.h"
 #include "SoundFiles.h"
-#include "Waiting.h"
+#include "WaitUntil.h"
 #include "platform/Audio.h"
 #include "platform/audio/Decoder.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint64_t firstPartFrames = 3 * 44100;  // the three-second soundtrack, tagged
 
 struct JoinedFiles {
-    TempDir dir;
+    TempFolder dir{"vurntalvek-audio"};
     // The soundtrack at 44.1 kHz, then a 1 kHz sine at 22.05 kHz.
     std::string sine22k = sineWithSox(dir, 22050, 2, 1000, 3);
     std::string joined = joinFiles(dir, {soundFiles().threeSeconds, sine22k});
@@ -114,7 +114,8 @@ TEST(JoinedFile, PlaysThroughTheFlatCallsToItsWholeLength) {
     audio::setPositionMs(channel, ms - 400);
     EXPECT_EQ(audio::positionFrames(channel), std::uint64_t{ms - 400} * 44100 / 1000);
     audio::setPaused(channel, false);
-    EXPECT_TRUE(waitFor([&] { return audio::positionFrames(channel) == frames; }))
+    EXPECT_TRUE(waitUntil(std::chrono::seconds(2),
+                          [&] { return audio::positionFrames(channel) == frames; }))
         << audio::positionFrames(channel) << " of " << frames;
     audio::release(sound);
     audio::release(system);
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinedFile, AMonoPartIsSpreadOverBothChannels) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string mono = sineWithSox(dir, 22050, 1, 1000, 2);
     const std::string joined = joinFiles(dir, {soundFiles().twoSeconds, mono});
     const std::vector<std::int16_t> samples = decodeAll(joined);
@@ -212,7 +213,7 @@ TEST(JoinedFile, AMonoPartIsSpreadOverBothChannels) {
 // The soundtrack's gapless tag is read where its part begins, even in the
 // middle of the file: its length counts exactly, at half the rate.
 TEST(JoinedFile, EachPartsOwnGaplessTagCounts) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string sine = sineWithSox(dir, 22050, 2, 1000, 2);
     const std::string joined = joinFiles(dir, {sine, soundFiles().threeSeconds});
     std::string error;
@@ -226,7 +227,7 @@ TEST(JoinedFile, EachPartsOwnGaplessTagCounts) {
 // 48 kHz frames are as long in samples as 44.1 kHz ones, and the ratio is
 // not a whole number.
 TEST(JoinedFile, APartAt48kHzIsResampledDownAtItsPitch) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string sine = sineWithSox(dir, 48000, 2, 3000, 2);
     const std::string joined = joinFiles(dir, {soundFiles().twoSeconds, sine});
     std::string error;
@@ -242,7 +243,7 @@ TEST(JoinedFile, APartAt48kHzIsResampledDownAtItsPitch) {
 
 // A third part back at the first rate is decoded straight, as on its own.
 TEST(JoinedFile, APartBackAtTheFirstRateIsDecodedUnchanged) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string sine = sineWithSox(dir, 22050, 2, 1000, 2);
     const std::string joined =
         joinFiles(dir, {soundFiles().twoSeconds, sine, soundFiles().threeSeconds});
@@ -266,7 +267,7 @@ TEST(JoinedFile, APartBackAtTheFirstRateIsDecodedUnchanged) {
 // its scan no longer notices a change of rate; the decoder must still find
 // the join. (The fuzzer's first find.)
 TEST(JoinedFile, AJoinAfterDamageInTheFirstPartIsStillFound) {
-    const TempDir dir;
+    const TempFolder dir("vurntalvek-audio");
     const std::string mono = sineWithSox(dir, 22050, 1, 1000, 1);
     const std::string stereo = sineWithSox(dir, 48000, 2, 3000, 1);
     std::string bytes = readFile(mono);

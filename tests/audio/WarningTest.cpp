@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include <sys/wait.h>
-
+#include "RunProgram.h"
 #include "SoundFiles.h"
 
 // What reaches the terminal when the demo plays: without a sound card, one
@@ -12,39 +13,32 @@
 namespace audio_test {
 namespace {
 
-struct Printed {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-Printed runProbe(const std::string& environment) {
-    const TempDir dir;
-    const std::string command = environment + " '" + VURNTALVEK_AUDIO_PROBE + "' '" +
-                                soundFiles().twoSeconds + "' >'" + dir.file("out") + "' 2>'" +
-                                dir.file("err") + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir.file("out")),
-            readFile(dir.file("err"))};
+// The probe under `env` with the given changes to the environment. It ends in
+// a few seconds at most; the deadline bounds one that hangs.
+ProgramResult runProbe(const std::vector<std::string>& environment) {
+    std::vector<std::string> argv = {"env"};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.insert(argv.end(), {VURNTALVEK_AUDIO_PROBE, soundFiles().twoSeconds});
+    return runProgram(argv, std::chrono::seconds(60));
 }
 
-const std::regex kWarning(
+const std::regex warning(
     "vurntalvek: no audio output device \\([^\n]+\\); the music plays silently\\.\n");
 
 TEST(AudioWarning, WithoutADeviceExactlyOneLineIsPrintedAndTheMusicStillPlays) {
-    const Printed printed = runProbe("env SDL_AUDIODRIVER=no-such-driver");
-    EXPECT_EQ(printed.exitCode, 0);
+    const ProgramResult printed = runProbe({"SDL_AUDIODRIVER=no-such-driver"});
+    EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.out, "");
-    EXPECT_TRUE(std::regex_match(printed.err, kWarning)) << printed.err;
+    EXPECT_TRUE(std::regex_match(printed.err, warning)) << printed.err;
 }
 
 // On a machine with a sound card this prints nothing; on one without, the
 // libraries probing for a card must not add a word to the warning.
 TEST(AudioWarning, TheUsualDriverPrintsAtMostTheWarning) {
-    const Printed printed = runProbe("env -u SDL_AUDIODRIVER");
-    EXPECT_EQ(printed.exitCode, 0);
+    const ProgramResult printed = runProbe({"-u", "SDL_AUDIODRIVER"});
+    EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.out, "");
-    EXPECT_TRUE(printed.err.empty() || std::regex_match(printed.err, kWarning)) << printed.err;
+    EXPECT_TRUE(printed.err.empty() || std::regex_match(printed.err, warning)) << printed.err;
 }
 
 }  // namespace

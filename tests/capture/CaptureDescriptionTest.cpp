@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "Files.h"
+#include "TempFolder.h"
 #include "capture/CaptureDescription.h"
 
 namespace {
@@ -56,20 +56,14 @@ TEST(CaptureDescriptionTest, NamesTheFirstThingThatDiffers) {
 
 class MusicFingerprintTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("vurntalvek-fingerprint-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string file(const char* name, const std::string& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        const std::string path = (folder_ / name).string();
+        writeFile(path, bytes);
+        return path;
     }
 
-    fs::path folder_;
+    const TempFolder temp_{"vurntalvek-fingerprint"};
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(MusicFingerprintTest, DependsOnTheBytesOnly) {

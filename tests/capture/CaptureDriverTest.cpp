@@ -6,6 +6,7 @@
 
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "app/Timeline.h"
 #include "capture/CaptureClock.h"
 #include "capture/FrameTimes.h"
 #include "platform/capture/CaptureWindow.h"
@@ -77,6 +78,17 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) 
     return run;
 }
 
+// The part the schedule shows at `ms`.
+std::string partAt(std::uint32_t ms) {
+    timeline::Scene scene = timeline::rows[0].scene;
+    for (const timeline::Row& row : timeline::rows) {
+        if (row.startMs <= ms) {
+            scene = row.scene;
+        }
+    }
+    return scene == timeline::Scene::tunnel ? "tunnel" : "lattice";
+}
+
 std::vector<Call> renders(const std::vector<Call>& calls) {
     std::vector<Call> result;
     for (const Call& call : calls) {
@@ -97,17 +109,19 @@ TEST(CaptureDriverTest, EveryFrameOfTheWholeMusicAtItsExactMillisecond) {
     ASSERT_EQ(run.keptIndices.size(), 3360u);
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         const std::uint32_t ms = frameMs(0, k, 60);
-        const char* part = ms < 25500 || (ms >= 47600 && ms < 53000) ? "tunnel" : "lattice";
-        ASSERT_EQ(drawn[k], (Call{std::string(part) + ".render", ms})) << "frame " << k;
+        ASSERT_EQ(drawn[k], (Call{partAt(ms) + ".render", ms})) << "frame " << k;
         ASSERT_EQ(run.keptIndices[k], k);
     }
 }
 
 TEST(CaptureDriverTest, LateStartEntersEveryRowInOrderWithoutDrawing) {
-    const CaptureRun run = capture(55000, 55500, 4);
+    using timeline::rows;
+    const std::uint32_t from = rows[3].startMs + 2000;  // inside the second lattice row
+    const CaptureRun run = capture(from, from + 500, 4);
     const std::vector<Call> expected = {
-        {"tunnel.enter", 0},      {"lattice.enter", 25500},  {"tunnel.enter", 47600},
-        {"lattice.enter", 53000}, {"lattice.render", 55000}, {"lattice.render", 55250},
+        {"tunnel.enter", rows[0].startMs}, {"lattice.enter", rows[1].startMs},
+        {"tunnel.enter", rows[2].startMs}, {"lattice.enter", rows[3].startMs},
+        {"lattice.render", from},          {"lattice.render", from + 250},
     };
     EXPECT_EQ(run.calls, expected);
     EXPECT_EQ(run.keptIndices, (std::vector<std::size_t>{0, 1}));

@@ -1,42 +1,33 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GlTest.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
+#include "app/Timeline.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using timeline::rows;
 
 constexpr int width = 64;
 constexpr int height = 36;
 
-// Runs a program from an argv and returns its exit status.
-int run(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// A time as --from and --to take it.
+std::string seconds(std::uint32_t ms) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%03u", ms / 1000, ms % 1000);
+    return text;
 }
 
 // RGB bytes, top row first.
@@ -74,26 +65,26 @@ class CapturedFramesTest : public GlTest<width, height> {
 protected:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
-        folder = new fs::path(fs::temp_directory_path() /
-                              ("vurntalvek-capture-test-" + std::to_string(getpid())));
-        fs::create_directories(*folder);
+        folder = std::make_unique<TempFolder>("vurntalvek-capture-test");
     }
 
     static void TearDownTestSuite() {
-        fs::remove_all(*folder);
-        delete folder;
-        folder = nullptr;
+        folder.reset();
         GlTest::TearDownTestSuite();
     }
 
     // Captures [from, to) at `fps` and `scale` and returns the frames' pictures.
-    std::vector<std::vector<std::uint8_t>> capture(const char* from, const char* to,
+    // Two frames of 64x36 take well under a minute even on a busy software renderer.
+    std::vector<std::vector<std::uint8_t>> capture(std::uint32_t fromMs, std::uint32_t toMs,
                                                    const char* fps, const char* scale = "1") {
-        const fs::path out = *folder / (std::string("frames-") + from + "-" + scale);
-        EXPECT_EQ(run({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
-                       std::to_string(height), "--fps", fps, "--from", from, "--to", to, "--scale",
-                       scale, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()}),
-                  0);
+        const std::string from = seconds(fromMs);
+        const fs::path out = folder->path() / ("frames-" + from + "-" + scale);
+        const ProgramResult captured =
+            runProgram({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
+                        std::to_string(height), "--fps", fps, "--from", from, "--to", seconds(toMs),
+                        "--scale", scale, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()},
+                       std::chrono::minutes(5));
+        EXPECT_EQ(captured.status, 0) << captured.err;
         std::vector<std::vector<std::uint8_t>> frames;
         for (int k = 0;; ++k) {
             char name[32];
@@ -112,32 +103,32 @@ protected:
         return topFirstRgb(gl().readPixels());
     }
 
-    static fs::path* folder;
+    static inline std::unique_ptr<TempFolder> folder;
 };
-
-fs::path* CapturedFramesTest::folder = nullptr;
 
 TEST_F(CapturedFramesTest, TunnelFramesAndTheSwitchToTheLatticeOnItsFirstMillisecond) {
     TalvekPart tunnel;
     VurnPart lattice;
     ASSERT_TRUE(tunnel.init());
     ASSERT_TRUE(lattice.init());
-    lattice.enter(25500);
+    const std::uint32_t cut = rows[1].startMs;
+    lattice.enter(cut);
 
-    const auto frames = capture("25", "26", "2");
+    const auto frames = capture(cut - 500, cut + 500, "2");
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0], render(tunnel, 25000));
-    EXPECT_EQ(frames[1], render(lattice, 25500));
+    EXPECT_EQ(frames[0], render(tunnel, cut - 500));
+    EXPECT_EQ(frames[1], render(lattice, cut));
 }
 
 TEST_F(CapturedFramesTest, TunnelAgainFromExactlyTheEndOfTheFirstLatticeRow) {
     TalvekPart tunnel;
     ASSERT_TRUE(tunnel.init());
 
-    const auto frames = capture("47.6", "48.1", "4");
+    const std::uint32_t cut = rows[2].startMs;
+    const auto frames = capture(cut, cut + 500, "4");
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0], render(tunnel, 47600));
-    EXPECT_EQ(frames[1], render(tunnel, 47850));
+    EXPECT_EQ(frames[0], render(tunnel, cut));
+    EXPECT_EQ(frames[1], render(tunnel, cut + 250));
 }
 
 TEST_F(CapturedFramesTest, AScaledCaptureDrawsThroughTheReducedPassAndBringUp) {
@@ -145,13 +136,14 @@ TEST_F(CapturedFramesTest, AScaledCaptureDrawsThroughTheReducedPassAndBringUp) {
     VurnPart lattice;
     ASSERT_TRUE(tunnel.init());
     ASSERT_TRUE(lattice.init());
-    lattice.enter(25500);
+    const std::uint32_t cut = rows[1].startMs;
+    lattice.enter(cut);
 
-    const auto frames = capture("25", "26", "2", "0.5");
+    const auto frames = capture(cut - 500, cut + 500, "2", "0.5");
     ASSERT_EQ(frames.size(), 2u);
-    ASSERT_NE(render(tunnel, 25000, 0.5f), render(tunnel, 25000)) << "the scale shows";
-    EXPECT_EQ(frames[0], render(tunnel, 25000, 0.5f));
-    EXPECT_EQ(frames[1], render(lattice, 25500, 0.5f));
+    ASSERT_NE(render(tunnel, cut - 500, 0.5f), render(tunnel, cut - 500)) << "the scale shows";
+    EXPECT_EQ(frames[0], render(tunnel, cut - 500, 0.5f));
+    EXPECT_EQ(frames[1], render(lattice, cut, 0.5f));
 }
 
 TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) {
@@ -159,16 +151,17 @@ TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) 
     VurnPart secondVisit;
     ASSERT_TRUE(firstVisit.init());
     ASSERT_TRUE(secondVisit.init());
-    firstVisit.enter(25500);
-    secondVisit.enter(25500);
-    secondVisit.enter(53000);
+    firstVisit.enter(rows[1].startMs);
+    secondVisit.enter(rows[1].startMs);
+    secondVisit.enter(rows[3].startMs);
 
-    const auto frames = capture("55", "55.5", "4");
+    const std::uint32_t from = rows[3].startMs + 2000;
+    const auto frames = capture(from, from + 500, "4");
     ASSERT_EQ(frames.size(), 2u);
     // Without the offset the picture would differ: the comparison can tell.
-    ASSERT_NE(render(firstVisit, 55000), render(secondVisit, 55000));
-    EXPECT_EQ(frames[0], render(secondVisit, 55000));
-    EXPECT_EQ(frames[1], render(secondVisit, 55250));
+    ASSERT_NE(render(firstVisit, from), render(secondVisit, from));
+    EXPECT_EQ(frames[0], render(secondVisit, from));
+    EXPECT_EQ(frames[1], render(secondVisit, from + 250));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "WaitUntil.h"
 #include "capture/ChildProcess.h"
 
 namespace {
@@ -18,14 +18,7 @@ std::unique_ptr<ChildProcess> shell(const std::string& script) {
 
 // Waits until the child has set up what comes before it says `line`.
 bool says(const ChildProcess& child, const std::string& line) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (child.lastErrorLine() != line) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return waitUntil(std::chrono::seconds(20), [&] { return child.lastErrorLine() == line; });
 }
 
 TEST(ChildProcessTest, QuotesTheLastLineOfItsComplaint) {
@@ -55,11 +48,8 @@ TEST(ChildProcessTest, PollTellsNothingUntilItHasEnded) {
     const auto child = shell("sleep 1; exit 5");
     ASSERT_TRUE(child);
     EXPECT_EQ(child->poll(), std::nullopt);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::optional<int> status;
-    while (!(status = child->poll()) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    waitUntil(std::chrono::seconds(20), [&] { return (status = child->poll()).has_value(); });
     EXPECT_EQ(status, 5);
 }
 

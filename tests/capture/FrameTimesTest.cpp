@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Timeline.h"
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
@@ -19,8 +21,17 @@ std::ostream& operator<<(std::ostream& out, const FrameTime& frame) {
 
 namespace {
 
-// The presentation's row ends with 78 s of music.
-const std::vector<std::uint32_t> rowEnds = {25500, 47600, 53000, 64200, 78000};
+using timeline::rows;
+
+// The presentation's row ends with 78 s of music: each row ends where the next starts.
+const std::vector<std::uint32_t> rowEnds = [] {
+    std::vector<std::uint32_t> ends;
+    for (auto row = std::next(std::begin(rows)); row != std::end(rows); ++row) {
+        ends.push_back(row->startMs);
+    }
+    ends.push_back(78000);
+    return ends;
+}();
 
 struct FramesCase {
     const char* what;
@@ -36,31 +47,35 @@ TEST(FrameTimesTest, DriverFramesEnterEveryRowBeforeTheFirstKeptFrame) {
         {"thirds of a second truncate", 0, 1000, 3, {{0, true}, {333, true}, {666, true}}},
         {"a count rounds down", 0, 1900, 1, {{0, true}}},
         {"inside the first row", 10000, 10500, 2, {{0, false}, {10000, true}}},
-        {"exactly on a row end", 25500, 26000, 2, {{0, false}, {25500, true}}},
+        {"exactly on a row end",
+         rows[1].startMs,
+         rows[1].startMs + 500,
+         2,
+         {{0, false}, {rows[1].startMs, true}}},
         {"one millisecond after a row end",
-         25501,
-         25502,
+         rows[1].startMs + 1,
+         rows[1].startMs + 2,
          1000,
-         {{0, false}, {25500, false}, {25501, true}}},
+         {{0, false}, {rows[1].startMs, false}, {rows[1].startMs + 1, true}}},
         {"inside the second lattice row",
-         55000,
-         55500,
+         rows[3].startMs + 2000,
+         rows[3].startMs + 2500,
          4,
          {{0, false},
-          {25500, false},
-          {47600, false},
-          {53000, false},
-          {55000, true},
-          {55250, true}}},
+          {rows[1].startMs, false},
+          {rows[2].startMs, false},
+          {rows[3].startMs, false},
+          {rows[3].startMs + 2000, true},
+          {rows[3].startMs + 2250, true}}},
         {"the last millisecond of the music",
          77999,
          78000,
          1000,
          {{0, false},
-          {25500, false},
-          {47600, false},
-          {53000, false},
-          {64200, false},
+          {rows[1].startMs, false},
+          {rows[2].startMs, false},
+          {rows[3].startMs, false},
+          {rows[4].startMs, false},
           {77999, true}}},
     };
     for (const FramesCase& c : cases) {

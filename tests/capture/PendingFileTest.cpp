@@ -4,9 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "Files.h"
+#include "TempFolder.h"
 #include "capture/PendingFile.h"
 
 namespace {
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 
 class PendingFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("vurntalvek-pending-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::unique_ptr<PendingFile> pending(const std::string& bytes) {
         int error = 0;
         std::unique_ptr<PendingFile> file = PendingFile::create(final(), error);
@@ -33,16 +28,12 @@ protected:
 
     std::string final() const { return (folder_ / "out.png").string(); }
 
-    std::string read(const std::string& path) const {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
     }
 
-    fs::path folder_;
+    const TempFolder temp_{"vurntalvek-pending"};
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(PendingFileTest, TheFinalNameAppearsOnlyOnCommit) {
@@ -50,17 +41,17 @@ TEST_F(PendingFileTest, TheFinalNameAppearsOnlyOnCommit) {
     ASSERT_TRUE(file);
     EXPECT_FALSE(fs::exists(final()));
     EXPECT_EQ(file->temporaryPath().rfind(final() + ".partial-", 0), 0u) << file->temporaryPath();
-    EXPECT_EQ(read(file->temporaryPath()), "whole");
+    EXPECT_EQ(readFile(file->temporaryPath()), "whole");
     ASSERT_EQ(file->commit(), 0);
     file.reset();
-    EXPECT_EQ(read(final()), "whole");
+    EXPECT_EQ(readFile(final()), "whole");
     EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(PendingFileTest, DroppedItLeavesAnOlderFileAsItWas) {
     std::ofstream(final()) << "older";
     pending("newer").reset();
-    EXPECT_EQ(read(final()), "older");
+    EXPECT_EQ(readFile(final()), "older");
     EXPECT_EQ(entries(), 1u);
 }
 
@@ -69,14 +60,14 @@ TEST_F(PendingFileTest, CommitReplacesButCommitIfAbsentDoesNot) {
     auto second = pending("second");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->commitIfAbsent(), EEXIST);
-    EXPECT_EQ(read(final()), "older");
+    EXPECT_EQ(readFile(final()), "older");
     second.reset();
     EXPECT_EQ(entries(), 1u);
 
     auto third = pending("third");
     ASSERT_TRUE(third);
     EXPECT_EQ(third->commit(), 0);
-    EXPECT_EQ(read(final()), "third");
+    EXPECT_EQ(readFile(final()), "third");
 }
 
 TEST_F(PendingFileTest, CommitIfAbsentPutsTheFileInPlace) {
@@ -84,7 +75,7 @@ TEST_F(PendingFileTest, CommitIfAbsentPutsTheFileInPlace) {
     ASSERT_TRUE(file);
     ASSERT_EQ(file->commitIfAbsent(), 0);
     file.reset();
-    EXPECT_EQ(read(final()), "first");
+    EXPECT_EQ(readFile(final()), "first");
     EXPECT_EQ(entries(), 1u);
 }
 

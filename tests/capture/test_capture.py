@@ -18,6 +18,8 @@ import time
 import unittest
 import zlib
 
+from testsupport import run_program, temp_folder, wait_until
+
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
 DESCRIPTION = "vurntalvek-capture.txt"
@@ -27,8 +29,7 @@ HAVE_FFMPEG = shutil.which("ffmpeg") is not None
 
 
 def run(*args, cwd=None, env=None):
-    return subprocess.run([CAPTURE, *args], cwd=cwd, env=env, capture_output=True,
-                          text=True, timeout=120)
+    return run_program([CAPTURE, *args], timeout=120, cwd=cwd, env=env)
 
 
 def read_png(path):
@@ -92,8 +93,7 @@ def creates_files(folder):
 
 class CaptureTestCase(unittest.TestCase):
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="vurntalvek-capture-")
-        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
+        self.directory = temp_folder("vurntalvek-capture-", self.addCleanup)
 
     def path(self, *names):
         return os.path.join(self.directory, *names)
@@ -302,9 +302,9 @@ class VideoTest(CaptureTestCase):
                 result = run("--width", "64", "--height", "36", "--fps", "4", "--from", "20",
                              "--to", "20.5", "--music", MUSIC, out)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
-                probe = json.loads(subprocess.run(
+                probe = json.loads(run_program(
                     ["ffprobe", "-v", "error", "-count_frames", "-show_streams", "-of", "json",
-                     out], check=True, capture_output=True, text=True).stdout)
+                     out], timeout=60, check=True).stdout)
                 streams = {stream["codec_type"]: stream for stream in probe["streams"]}
                 self.assertEqual(sorted(streams), ["audio", "video"])
                 video = streams["video"]
@@ -521,13 +521,9 @@ class StopTest(CaptureTestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.reference = tempfile.mkdtemp(prefix="vurntalvek-capture-reference-")
+        cls.reference = temp_folder("vurntalvek-capture-reference-", cls.addClassCleanup)
         result = run(*SLOW, os.path.join(cls.reference, "frames"))
         assert result.returncode == 0, result.stderr
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.reference, ignore_errors=True)
 
     def start(self, out, controlling=True):
         capture = OnTerminal([*SLOW, out], controlling)
@@ -607,9 +603,7 @@ class StopTest(CaptureTestCase):
                 status, _ = capture.finish()
                 self.assertEqual(status, -signal.SIGKILL)
                 # ffmpeg, left alone, ends on its own; wait so its file is complete.
-                deadline = time.monotonic() + 60
-                while any(running(pid) for pid in ffmpeg) and time.monotonic() < deadline:
-                    time.sleep(0.05)
+                wait_until(60, lambda: not any(running(pid) for pid in ffmpeg))
                 self.assertFalse([pid for pid in ffmpeg if running(pid)])
                 after = contents(folder)
                 for name in set(after) - set(before):
@@ -629,8 +623,9 @@ class FullDiskTest(CaptureTestCase):
     def mount_tmpfs(self, name, size):
         disk = self.path(name)
         os.mkdir(disk)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", disk], check=True)
-        self.addCleanup(subprocess.run, ["umount", disk], check=True)
+        run_program(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", disk], timeout=30,
+                    check=True)
+        self.addCleanup(run_program, ["umount", disk], timeout=30, check=True)
         return disk
 
     def test_a_disk_that_fills(self):

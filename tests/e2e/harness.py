@@ -2,11 +2,11 @@
 
 import os
 import re
-import shutil
 import subprocess
-import tempfile
 import time
 import unittest
+
+from testsupport import run_program, temp_folder
 
 DEMO = os.environ["VURNTALVEK_BINARY"]
 SOUNDTRACK_TOOL = os.environ["VURNTALVEK_SOUNDTRACK_TOOL"]
@@ -18,13 +18,12 @@ X_TOOL_TIMEOUT = 10
 def make_music(directory, seconds):
     """Writes a test soundtrack of the given length as the demo's music file."""
     path = os.path.join(directory, "mavko_boost.mp3")
-    subprocess.run([SOUNDTRACK_TOOL, "--seconds", str(seconds), path], check=True, timeout=120)
+    run_program([SOUNDTRACK_TOOL, "--seconds", str(seconds), path], timeout=120, check=True)
     return path
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=X_TOOL_TIMEOUT).stdout
+    return run_program(["xdotool", *args], timeout=X_TOOL_TIMEOUT, check=True).stdout
 
 
 class RunningDemo:
@@ -40,9 +39,8 @@ class RunningDemo:
     def wait_for_window(self, timeout=30):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--name", "^VurnTalvek"],
-                                   capture_output=True, text=True,
-                                   timeout=X_TOOL_TIMEOUT).stdout.split()
+            found = run_program(["xdotool", "search", "--name", "^VurnTalvek"],
+                                timeout=X_TOOL_TIMEOUT).stdout.split()
             if found:
                 self.window = found[0]
                 return
@@ -54,8 +52,7 @@ class RunningDemo:
 
     def title(self):
         """The window title, or None once the window has gone."""
-        result = subprocess.run(["xprop", "-id", self.window, "WM_NAME"],
-                                capture_output=True, text=True, timeout=X_TOOL_TIMEOUT)
+        result = run_program(["xprop", "-id", self.window, "WM_NAME"], timeout=X_TOOL_TIMEOUT)
         match = re.search(r'= "(.*)"$', result.stdout.strip())
         return match.group(1) if match else None
 
@@ -94,8 +91,7 @@ class DemoTestCase(unittest.TestCase):
     """Each test gets a fresh working directory; a demo left running is killed."""
 
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="vurntalvek-e2e-")
-        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.directory = temp_folder("vurntalvek-e2e-", self.addCleanup)
         self.demos = []
         self.addCleanup(self._kill_demos)
 

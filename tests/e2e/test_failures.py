@@ -3,10 +3,10 @@
 import os
 import socket
 import subprocess
-import time
 import unittest
 
 from harness import DEMO, DemoTestCase, make_music
+from testsupport import run_program, wait_until
 
 
 class MusicFailureTest(DemoTestCase):
@@ -67,12 +67,9 @@ class DisplayFailureTest(DemoTestCase):
         self.addCleanup(server.wait)
         self.addCleanup(server.terminate)
         env = dict(os.environ, DISPLAY=f":{number}")
-        deadline = time.monotonic() + 10
-        while subprocess.run(["xprop", "-root"], env=env, capture_output=True,
-                             timeout=10).returncode != 0:
-            if time.monotonic() > deadline:
-                self.fail(f"Xvfb on :{number} did not answer within 10 s")
-            time.sleep(0.05)
+        if not wait_until(10, lambda: run_program(["xprop", "-root"], timeout=10,
+                                                  env=env).returncode == 0):
+            self.fail(f"Xvfb on :{number} did not answer within 10 s")
         code, stdout, stderr = self.start(env).finish()
         self.assertEqual(code, 1)
         self.assert_one_error_line(stderr, "cannot open the 1280x720 OpenGL window", "GLX")

@@ -1,11 +1,11 @@
 """The demo plays its music to the end in a real fullscreen window and exits 0."""
 
 import os
-import subprocess
 import time
 import unittest
 
 from harness import DemoTestCase, make_music, xdotool
+from testsupport import run_program
 
 
 def silent_env():
@@ -50,8 +50,8 @@ class PlaybackTest(DemoTestCase):
         # encoder adds a few dozen ms of padding), in one file.
         first = make_music(self.directory, 2)
         second = os.path.join(self.directory, "sine.mp3")
-        subprocess.run(["sox", "-q", "-n", "-r", "22050", "-c", "2", second,
-                        "synth", "2", "sine", "1000", "vol", "0.5"], check=True)
+        run_program(["sox", "-q", "-n", "-r", "22050", "-c", "2", second,
+                     "synth", "2", "sine", "1000", "vol", "0.5"], timeout=60, check=True)
         with open(first, "ab") as joined, open(second, "rb") as part:
             joined.write(part.read())
         started = time.monotonic()

@@ -3,24 +3,23 @@ picture on the screen becomes the very frame the capture program draws for
 that time, whatever scale the demo played at."""
 
 import os
-import subprocess
 import tempfile
 import time
 import unittest
 
 from harness import DemoTestCase, X_TOOL_TIMEOUT
+from testsupport import run_program, wait_until
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 
 
 def screenshot(path):
-    subprocess.run(["import", "-window", "root", path], check=True, timeout=X_TOOL_TIMEOUT)
+    run_program(["import", "-window", "root", path], timeout=X_TOOL_TIMEOUT, check=True)
 
 
 def differing_pixels(a, b):
     """How many pixels of two pictures differ, as ImageMagick counts them."""
-    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True,
-                            text=True, timeout=60)
+    result = run_program(["compare", "-metric", "AE", a, b, "null:"], timeout=60)
     return int(float(result.stderr.split()[0]))
 
 
@@ -29,9 +28,9 @@ class PausedPictureTest(DemoTestCase):
         """The capture program's 1280x720 frame of demo time `ms`."""
         out = tempfile.mkdtemp(dir=self.directory)
         seconds = f"{ms // 1000}.{ms % 1000:03d}"
-        subprocess.run([CAPTURE, "--fps", "1000", "--from", seconds, "--to",
-                        f"{(ms + 1) // 1000}.{(ms + 1) % 1000:03d}", out],
-                       cwd=self.directory, check=True, capture_output=True, timeout=120)
+        run_program([CAPTURE, "--fps", "1000", "--from", seconds, "--to",
+                     f"{(ms + 1) // 1000}.{(ms + 1) % 1000:03d}", out],
+                    cwd=self.directory, check=True, timeout=120)
         os.rename(os.path.join(out, "frame-000000.png"), path)
 
     def settled_time(self, demo):
@@ -59,14 +58,13 @@ class PausedPictureTest(DemoTestCase):
                 self.exact_frame(paused, expected)
 
                 shown = os.path.join(self.directory, "shown.png")
-                deadline = time.monotonic() + 30
-                while True:
+
+                def exact_on_screen():
                     screenshot(shown)
-                    differing = differing_pixels(shown, expected)
-                    if differing == 0 or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.2)
-                self.assertEqual(differing, 0, f"paused at {paused} ms")
+                    return differing_pixels(shown, expected) == 0
+
+                self.assertTrue(wait_until(30, exact_on_screen, step=0.2),
+                                f"paused at {paused} ms, the screen still differs from the frame")
                 self.assertEqual(demo.title_times()[0], paused, "still paused")
                 demo.key("Escape")
                 self.assert_ends_cleanly(demo)

@@ -2,10 +2,9 @@
 
 import os
 import re
-import shutil
-import subprocess
-import tempfile
 import unittest
+
+from testsupport import run_program, temp_folder
 
 BUILD = os.environ["VURNTALVEK_BUILD_DIR"]
 SOURCE = os.environ["VURNTALVEK_SOURCE_DIR"]
@@ -18,11 +17,7 @@ MUSIC = "mavko_boost.mp3"
 
 
 def run(*args, timeout=300):
-    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
-    if result.returncode != 0:
-        raise AssertionError(f"{' '.join(args)} failed with {result.returncode}:\n"
-                             f"{result.stdout}{result.stderr}")
-    return result.stdout
+    return run_program(args, timeout=timeout, check=True).stdout
 
 
 def read(path):
@@ -45,8 +40,7 @@ def owning_package(library):
         candidates += [path, path.removeprefix("/usr") if path.startswith("/usr/")
                        else "/usr" + path]
     for path in candidates:
-        found = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True,
-                               timeout=30)
+        found = run_program(["dpkg-query", "-S", path], timeout=30)
         if found.returncode == 0:
             return found.stdout.split(":")[0].split(",")[0].strip()
     raise AssertionError(f"no package owns {library}")
@@ -68,8 +62,7 @@ def package_names(field):
 
 class Scratch(unittest.TestCase):
     def setUp(self):
-        self.scratch = tempfile.mkdtemp(prefix="vurntalvek-install-")
-        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.scratch = temp_folder("vurntalvek-install-", self.addCleanup)
 
 
 class InstallTest(Scratch):
@@ -89,16 +82,12 @@ class InstallTest(Scratch):
 class DebianPackageTest(Scratch):
     @classmethod
     def setUpClass(cls):
-        cls.packages = tempfile.mkdtemp(prefix="vurntalvek-deb-")
+        cls.packages = temp_folder("vurntalvek-deb-", cls.addClassCleanup)
         run(CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
             "-B", cls.packages)
         debs = [name for name in os.listdir(cls.packages) if name.endswith(".deb")]
         cls.deb = os.path.join(cls.packages, debs[0]) if len(debs) == 1 else None
         cls.debs = debs
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.packages, True)
 
     def setUp(self):
         super().setUp()

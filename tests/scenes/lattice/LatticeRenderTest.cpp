@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,30 +69,9 @@ bool stable(const Frame& f, int x, int y, const lattice::Pixel& centre) {
     return true;
 }
 
-class LatticeRenderTest : public GlTest<targetWidth, targetHeight>,
+class LatticeRenderTest : public GlPartTest<VurnPart, targetWidth, targetHeight>,
                           public ::testing::WithParamInterface<Frame> {
-public:
-    static void SetUpTestSuite() {
-        GlTest::SetUpTestSuite();
-        if (hasContext()) {
-            part = std::make_unique<VurnPart>();
-            initialized = part->init();
-        }
-    }
-    static void TearDownTestSuite() {
-        part.reset();
-        GlTest::TearDownTestSuite();
-    }
-
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(initialized) << "the lattice's program did not build";
-    }
-
     // Renders the frame through the class, as the playback loop does.
     static std::vector<Rgba> render(const Frame& f) {
         gl().target().bind();
@@ -115,9 +93,6 @@ protected:
         }
         return pixels;
     }
-
-    static inline std::unique_ptr<VurnPart> part;
-    static inline bool initialized = false;
 };
 
 std::string describe(int x, int y, const Rgba& got, const lattice::Pixel& want) {

@@ -19,6 +19,3 @@ struct Decoded {
 };
 
 Decoded decodeMp3(const std::string& path);
-
-// Reads a whole file as bytes; empty when it cannot be read.
-std::vector<unsigned char> readBytes(const std::string& path);

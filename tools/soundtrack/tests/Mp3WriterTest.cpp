@@ -6,7 +6,7 @@
 
 #include "Decoded.h"
 #include "Dsp.h"
-#include "ScratchDir.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ soundtrack::StereoBuffer tone(std::size_t frames) {
 // A wrong delay or padding shows up as a shifted or longer signal, so compare sample
 // by sample: an encoder offset of even a few samples would ruin the match.
 TEST(Mp3Writer, GaplessDecodeGivesBackTheSameFramesInPlace) {
-    ScratchDir scratch;
-    const std::string path = scratch.path("tone.mp3");
+    const TempFolder scratch("soundtrack");
+    const std::string path = scratch.file("tone.mp3");
     const soundtrack::StereoBuffer in = tone(44100 + 777);
     std::string error;
     ASSERT_TRUE(soundtrack::writeMp3(path, in, error)) << error;

@@ -12,7 +12,7 @@ namespace {
 
 using timeline::seconds;
 
-constexpr long kMp3Frame = 1152;
+constexpr long mp3Frame = 1152;
 
 // The full piece is rendered once by the build and decoded once here; every test reads it.
 const Decoded& piece() {
@@ -24,7 +24,7 @@ TEST(Piece, LastsSeventyEightSeconds) {
     ASSERT_EQ(piece().error, "");
     EXPECT_EQ(piece().rate, 44100);
     EXPECT_EQ(piece().channels, 2);
-    EXPECT_NEAR(static_cast<double>(piece().frames()), 78.0 * 44100, kMp3Frame);
+    EXPECT_NEAR(static_cast<double>(piece().frames()), 78.0 * 44100, mp3Frame);
 }
 
 TEST(Piece, NeverReachesFullScale) {

@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Decoded.h"
-#include "ScratchDir.h"
+#include "Files.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
 
 namespace {
 
 constexpr long rate = 44100;
 constexpr long mp3Frame = 1152;
+
+// The tool with `args`. Half a minute of music takes it a few seconds; the
+// deadline bounds one that hangs.
+ProgramResult runTool(std::vector<std::string> args) {
+    args.insert(args.begin(), SOUNDTRACK_TOOL);
+    return runProgram(args, std::chrono::seconds(120));
+}
 
 class ShortFile : public ::testing::TestWithParam<const char*> {};
 
@@ -19,10 +30,9 @@ class ShortFile : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortFile, ::testing::Values("0.05", "1", "2.345", "7", "30.25"));
 
 TEST_P(ShortFile, DecodesToTheRequestedLengthAndIsAudibleThroughout) {
-    ScratchDir scratch;
-    const std::string file = scratch.path("short.mp3");
-    const RunResult run =
-        runTool(std::string("--seconds ") + GetParam() + " '" + file + "'", scratch);
+    const TempFolder scratch("soundtrack");
+    const std::string file = scratch.file("short.mp3");
+    const ProgramResult run = runTool({"--seconds", GetParam(), file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -42,42 +52,47 @@ TEST_P(ShortFile, DecodesToTheRequestedLengthAndIsAudibleThroughout) {
 }
 
 TEST(ShortFileBytes, TwoRunsWriteIdenticalFiles) {
-    ScratchDir scratch;
-    const std::string a = scratch.path("a.mp3");
-    const std::string b = scratch.path("b.mp3");
-    ASSERT_EQ(runTool("--seconds 4.5 '" + a + "'", scratch).status, 0);
-    ASSERT_EQ(runTool("--seconds 4.5 '" + b + "'", scratch).status, 0);
-    const auto bytesA = readBytes(a);
+    const TempFolder scratch("soundtrack");
+    const std::string a = scratch.file("a.mp3");
+    const std::string b = scratch.file("b.mp3");
+    ASSERT_EQ(runTool({"--seconds", "4.5", a}).status, 0);
+    ASSERT_EQ(runTool({"--seconds", "4.5", b}).status, 0);
+    const std::string bytesA = readFile(a);
     ASSERT_GT(bytesA.size(), 1000u);
-    EXPECT_TRUE(bytesA == readBytes(b));
+    EXPECT_TRUE(bytesA == readFile(b));
 }
 
 struct BadCall {
-    const char* args;
+    std::vector<std::string> args;
     int status;
     const char* mentions;  // what the one-line message must name
 };
 
 void PrintTo(const BadCall& c, std::ostream* os) {
-    *os << '"' << c.args << '"';
+    *os << '"';
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+        *os << (i > 0 ? " " : "") << c.args[i];
+    }
+    *os << '"';
 }
 
 class RejectedCall : public ::testing::TestWithParam<BadCall> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, RejectedCall,
-    ::testing::Values(BadCall{"", 2, "output"}, BadCall{"--seconds 0 OUT.mp3", 2, "--seconds"},
-                      BadCall{"--seconds -3 OUT.mp3", 2, "--seconds"},
-                      BadCall{"--seconds abc OUT.mp3", 2, "--seconds"},
-                      BadCall{"--seconds OUT.mp3", 2, "--seconds"},
-                      BadCall{"OUT.mp3 --seconds", 2, "--seconds"},
-                      BadCall{"--loud OUT.mp3", 2, "--loud"},
-                      BadCall{"A.mp3 B.mp3", 2, "more than one"},
-                      BadCall{"--seconds 1 /nonexistent-dir/x.mp3", 1, "/nonexistent-dir/x.mp3"}));
+INSTANTIATE_TEST_SUITE_P(Calls, RejectedCall,
+                         ::testing::Values(BadCall{{}, 2, "output"},
+                                           BadCall{{"--seconds", "0", "OUT.mp3"}, 2, "--seconds"},
+                                           BadCall{{"--seconds", "-3", "OUT.mp3"}, 2, "--seconds"},
+                                           BadCall{{"--seconds", "abc", "OUT.mp3"}, 2, "--seconds"},
+                                           BadCall{{"--seconds", "OUT.mp3"}, 2, "--seconds"},
+                                           BadCall{{"OUT.mp3", "--seconds"}, 2, "--seconds"},
+                                           BadCall{{"--loud", "OUT.mp3"}, 2, "--loud"},
+                                           BadCall{{"A.mp3", "B.mp3"}, 2, "more than one"},
+                                           BadCall{{"--seconds", "1", "/nonexistent-dir/x.mp3"},
+                                                   1,
+                                                   "/nonexistent-dir/x.mp3"}));
 
 TEST_P(RejectedCall, FailsWithOneLineSayingWhy) {
-    ScratchDir scratch;
-    const RunResult run = runTool(GetParam().args, scratch);
+    const ProgramResult run = runTool(GetParam().args);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());

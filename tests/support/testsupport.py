@@ -1,0 +1,40 @@
+"""What the Python test suites share: scratch folders, programs run to their
+end with a deadline, and polling with one. The suites find it through
+PYTHONPATH, which their CTest entries set."""
+
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def temp_folder(prefix, add_cleanup):
+    """A new folder in the system's temporary folder, removed with everything
+    in it by the cleanup it registers: a test's addCleanup, or a class's
+    addClassCleanup for a folder the whole class shares."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    add_cleanup(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
+def run_program(args, *, timeout, check=False, **options):
+    """Runs a program to its end with its output captured as text. One still
+    running after `timeout` seconds is killed and raises
+    subprocess.TimeoutExpired; with `check`, a non-zero status raises an
+    AssertionError that quotes what it printed."""
+    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout, **options)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{' '.join(map(str, args))} failed with {result.returncode}:\n"
+                             f"{result.stdout}{result.stderr}")
+    return result
+
+
+def wait_until(timeout, condition, step=0.05):
+    """Asks `condition` every `step` seconds until it holds or `timeout`
+    seconds pass; returns whether it held."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(step)
+    return True
