@@ -5,22 +5,24 @@
 // once per process): without arguments this program runs itself once per row
 // of the table.
 // Usage: playback_bench [SECONDS]   (default 8; the music lasts 10)
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "RunProgram.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
 #include "app/SystemClock.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
+
+extern char** environ;
 
 namespace {
 
@@ -116,25 +118,37 @@ struct Result {
     double medianScale = 0.0;
     double highScale = 0.0;
     bool ok = false;
-    std::string error;  // what the run printed on stderr, or why it did not end
     double fps() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
 };
 
-// The music ends a run after `seconds`; the two minutes more bound one that hangs.
 Result runChild(const char* self, const char* scene, const char* scale, const char* seconds) {
+    int pipeEnds[2];
     Result result;
-    const auto timeout =
-        std::chrono::milliseconds(static_cast<long>((std::atof(seconds) + 120.0) * 1000.0));
-    try {
-        const ProgramResult run = runProgram({self, "--run", scene, scale, seconds}, timeout);
-        result.error = run.err;
-        result.ok = run.status == 0 &&
-                    std::sscanf(run.out.c_str(), "%ld %lf %ld %lf %lf %lf", &result.frames,
-                                &result.seconds, &result.late, &result.lowScale,
-                                &result.medianScale, &result.highScale) == 6;
-    } catch (const std::exception& error) {
-        result.error = error.what() + std::string("\n");
+    if (pipe(pipeEnds) != 0) {
+        return result;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const char* argv[] = {self, "--run", scene, scale, seconds, nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return result;
+    }
+    FILE* output = fdopen(pipeEnds[0], "r");
+    result.ok =
+        std::fscanf(output, "%ld %lf %ld %lf %lf %lf", &result.frames, &result.seconds,
+                    &result.late, &result.lowScale, &result.medianScale, &result.highScale) == 6;
+    std::fclose(output);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.ok = result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
 
@@ -157,7 +171,6 @@ int main(int argc, char** argv) {
     for (const Row& row : rows) {
         const Result r = runChild(argv[0], row.scene, row.scale, seconds);
         if (!r.ok) {
-            std::fputs(r.error.c_str(), stderr);
             std::fprintf(stderr, "playback_bench: the %s run at scale %s failed\n", row.scene,
                          row.scale);
             return 1;
