@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GlTest.h"
+#include "render/OffscreenTarget.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
 
@@ -86,14 +87,17 @@ protected:
         GlTest::TearDownTestSuite();
     }
 
-    // Captures [from, to) at `fps` and `scale` and returns the frames' pictures.
+    // Captures [from, to) at `fps`, `scale` and `supersample` and returns the frames' pictures.
     std::vector<std::vector<std::uint8_t>> capture(const char* from, const char* to,
-                                                   const char* fps, const char* scale = "1") {
-        const fs::path out = *folder / (std::string("frames-") + from + "-" + scale);
-        EXPECT_EQ(run({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
-                       std::to_string(height), "--fps", fps, "--from", from, "--to", to, "--scale",
-                       scale, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()}),
-                  0);
+                                                   const char* fps, const char* scale = "1",
+                                                   const char* supersample = "1") {
+        const fs::path out =
+            *folder / (std::string("frames-") + from + "-" + scale + "-" + supersample);
+        EXPECT_EQ(
+            run({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
+                 std::to_string(height), "--fps", fps, "--from", from, "--to", to, "--scale", scale,
+                 "--supersample", supersample, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()}),
+            0);
         std::vector<std::vector<std::uint8_t>> frames;
         for (int k = 0;; ++k) {
             char name[32];
@@ -110,6 +114,42 @@ protected:
         gl().renderer().plan = FramePlan{scale};
         part.render(ms);
         return topFirstRgb(gl().readPixels());
+    }
+
+    // The part drawn at `factor` times the size into a target of its own,
+    // with the resolution of the drawing set to match, then each factor x
+    // factor block averaged, halves rounded up.
+    std::vector<std::uint8_t> renderReduced(Part& part, std::uint32_t ms, int factor,
+                                            float scale = 1.0f) {
+        OffscreenTarget large(width * factor, height * factor);
+        large.bind();
+        Renderer& renderer = gl().renderer();
+        renderer.resolution = {static_cast<float>(large.width()),
+                               static_cast<float>(large.height()), 0.0f, 0.0f};
+        renderer.plan = FramePlan{scale};
+        part.render(ms);
+        const std::vector<std::uint8_t> samples = large.readPixels();
+        renderer.resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
+        gl().target().bind();
+
+        std::vector<std::uint8_t> reduced(static_cast<std::size_t>(width) * height * 4);
+        const int blockSize = factor * factor;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    int sum = 0;
+                    for (int sy = y * factor; sy < (y + 1) * factor; ++sy) {
+                        for (int sx = x * factor; sx < (x + 1) * factor; ++sx) {
+                            sum += samples[(static_cast<std::size_t>(sy) * large.width() + sx) * 4 +
+                                           channel];
+                        }
+                    }
+                    reduced[(static_cast<std::size_t>(y) * width + x) * 4 + channel] =
+                        static_cast<std::uint8_t>((2 * sum + blockSize) / (2 * blockSize));
+                }
+            }
+        }
+        return topFirstRgb(reduced);
     }
 
     static fs::path* folder;
@@ -169,6 +209,32 @@ TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) 
     ASSERT_NE(render(firstVisit, 55000), render(secondVisit, 55000));
     EXPECT_EQ(frames[0], render(secondVisit, 55000));
     EXPECT_EQ(frames[1], render(secondVisit, 55250));
+}
+
+TEST_F(CapturedFramesTest, ASupersampledFrameIsTheMeanOfADrawingAtFactorTimesTheSize) {
+    TalvekPart tunnel;
+    VurnPart lattice;
+    ASSERT_TRUE(tunnel.init());
+    ASSERT_TRUE(lattice.init());
+    lattice.enter(25500);
+
+    const auto frames = capture("25", "26", "2", "1", "2");
+    ASSERT_EQ(frames.size(), 2u);
+    const std::vector<std::uint8_t> tunnelMean = renderReduced(tunnel, 25000, 2);
+    ASSERT_NE(tunnelMean, render(tunnel, 25000)) << "the supersampling shows";
+    EXPECT_EQ(frames[0], tunnelMean);
+    EXPECT_EQ(frames[1], renderReduced(lattice, 25500, 2));
+}
+
+TEST_F(CapturedFramesTest, SupersamplingAveragesTheScaledDrawingAtFactorTimesTheSize) {
+    TalvekPart tunnel;
+    ASSERT_TRUE(tunnel.init());
+
+    const auto frames = capture("11", "11.5", "2", "0.5", "3");
+    ASSERT_EQ(frames.size(), 1u);
+    const std::vector<std::uint8_t> scaledMean = renderReduced(tunnel, 11000, 3, 0.5f);
+    ASSERT_NE(scaledMean, renderReduced(tunnel, 11000, 3)) << "the scale shows";
+    EXPECT_EQ(frames[0], scaledMean);
 }
 
 }  // namespace
