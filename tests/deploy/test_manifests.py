@@ -80,13 +80,14 @@ class ManifestTest(unittest.TestCase):
                 programs[-1].append(line)
         return programs
 
-    def pod_spec(self, job):
-        spec = job["spec"]["template"]["spec"]
-        self.assertIn(spec["restartPolicy"], ("Never", "OnFailure"))
-        container = only(spec["containers"])
+    def the_container(self, job):
+        """The one container of the job's pods, after checking how they run."""
+        pod = job["spec"]["template"]["spec"]
+        self.assertIn(pod["restartPolicy"], ("Never", "OnFailure"))
+        container = only(pod["containers"])
         self.assertEqual(container["image"], IMAGE)
         mount = only(container["volumeMounts"])
-        volume = only(spec["volumes"])
+        volume = only(pod["volumes"])
         self.assertEqual(mount["name"], volume["name"])
         self.assertEqual(mount["mountPath"], "/frames")
         claim = self.capture[("PersistentVolumeClaim",
@@ -98,12 +99,12 @@ class ManifestTest(unittest.TestCase):
     def test_an_indexed_job_renders_each_shard_once(self):
         job = self.capture[("Job", "vurntalvek-capture")]
         self.assertEqual(job["apiVersion"], "batch/v1")
-        spec = job["spec"]
-        self.assertEqual(spec["completionMode"], "Indexed")
-        self.assertEqual(spec["completions"], SHARDS)
-        self.assertIsInstance(spec["parallelism"], int)
-        self.assertTrue(1 <= spec["parallelism"] <= spec["completions"])
-        container = self.pod_spec(job)
+        wanted = job["spec"]
+        self.assertEqual(wanted["completionMode"], "Indexed")
+        self.assertEqual(wanted["completions"], SHARDS)
+        self.assertIsInstance(wanted["parallelism"], int)
+        self.assertTrue(1 <= wanted["parallelism"] <= wanted["completions"])
+        container = self.the_container(job)
         for index in range(SHARDS):
             with self.subTest(index=index):
                 programs = self.run_container(container, {"JOB_COMPLETION_INDEX": str(index)})
@@ -118,7 +119,7 @@ class ManifestTest(unittest.TestCase):
         self.assertEqual(job["apiVersion"], "batch/v1")
         self.assertNotIn("completionMode", job["spec"])
         self.assertEqual(job["spec"].get("completions", 1), 1)
-        container = self.pod_spec(job)
+        container = self.the_container(job)
         self.assertEqual(self.run_container(container, {}), [
             ["vurntalvek-capture", *shlex.split(self.options), "--join", "/frames/capture",
              "/frames/capture.mp4"]])
