@@ -8,7 +8,12 @@ demo_packages=(cmake g++ make pkg-config
 # Further packages for the tests and benchmarks: their libraries, what they
 # drive the program with, and dpkg-shlibdeps for the Debian package's dependencies.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
-  xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick)
+  xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick
+  parallel python3-yaml)
+# What capture-farm runs besides the capture program: GNU parallel to run the
+# shards, ffmpeg for the video, and Xvfb (with xprop to look for a display)
+# on machines without one.
+farm_packages=(parallel ffmpeg xvfb x11-utils)
 # Further packages for the fuzzer: clang with libFuzzer, and sox for its seeds.
 fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
 

@@ -45,6 +45,7 @@ std::string describeCapture(const Options& options, const CaptureRange& range,
     char scale[32];
     std::snprintf(scale, sizeof scale, "scale %g\n", options.scale);
     text += scale;
+    text += "supersample " + std::to_string(options.supersample) + "\n";
     text += "from " + seconds(range.fromMs) + "\n";
     text += "to " + seconds(range.toMs) + "\n";
     text += "music " + musicFingerprint + "\n";

@@ -7,8 +7,9 @@
 #include "capture/Options.h"
 
 // A few lines of text that tell one PNG capture from another: the size, the
-// frame rate, the times and the music's bytes; every process rendering a part
-// of the same capture makes the same text. Kept in the frame folder, it tells
+// frame rate, the scale and supersampling, the times and the music's bytes;
+// every process rendering a part of the same capture, whichever shard, makes
+// the same text. Kept in the frame folder, it tells
 // whether the frames there belong to the capture at hand.
 std::string describeCapture(const Options& options, const CaptureRange& range,
                             const std::string& musicFingerprint);

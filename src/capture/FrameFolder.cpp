@@ -209,3 +209,30 @@ bool folderStillHolds(const std::string& folder, const std::string& description,
             "); this one stopped, so their frames do not mix";
     return false;
 }
+
+bool folderHoldsCapture(const std::string& folder, const std::string& description,
+                        std::string& error) {
+    std::optional<std::string> found;
+    const int reason = readDescription(folder + "/" + descriptionFileName, found);
+    if (reason != 0) {
+        error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+        return false;
+    }
+    struct stat info {};
+    if (!found && stat(folder.c_str(), &info) != 0) {
+        error = "cannot read " + quoted(folder) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!found) {
+        error = quoted(folder) + " holds no capture (no " + descriptionFileName +
+                "); give the folder the shards rendered into";
+        return false;
+    }
+    if (*found != description) {
+        error = quoted(folder) + " holds another capture (" +
+                describeDifference(*found, description) +
+                "); give the options its frames were rendered with";
+        return false;
+    }
+    return true;
+}

@@ -25,3 +25,9 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
 // `error` saying that another capture has taken the folder over.
 bool folderStillHolds(const std::string& folder, const std::string& description,
                       std::string& error);
+
+// True when the folder holds the frames of the capture `description` tells
+// (whether all of them is for the reader to see); otherwise false, with
+// `error` saying what it holds instead.
+bool folderHoldsCapture(const std::string& folder, const std::string& description,
+                        std::string& error);

@@ -4,9 +4,9 @@
 #include "capture/VideoSink.h"
 
 std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
-                                         std::string& error) {
+                                         std::uint64_t firstFrame, std::string& error) {
     if (isVideoPath(options.out)) {
         return VideoSink::open(options, range, error);
     }
-    return PngSink::open(options, range, error);
+    return PngSink::open(options, range, firstFrame, error);
 }

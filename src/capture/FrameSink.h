@@ -20,7 +20,8 @@ public:
     virtual std::string whatIsLeft() const = 0;
 };
 
-// A folder of PNG files or a video, as OUT asks; null with `error` set when it
-// cannot be written.
+// A folder of PNG files or a video, as OUT asks, taking frames from number
+// `firstFrame` on (a shard's first; a video takes all from 0); null with
+// `error` set when it cannot be written.
 std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
-                                         std::string& error);
+                                         std::uint64_t firstFrame, std::string& error);

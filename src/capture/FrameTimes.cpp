@@ -38,19 +38,28 @@ std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps) 
     return fromMs + static_cast<std::uint32_t>(k * 1000 / fps);
 }
 
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count, std::uint32_t fps,
+FrameSpan shardSpan(std::uint64_t count, std::uint32_t index, std::uint32_t shards) {
+    const std::uint64_t first = count * (index - 1) / shards;
+    return {first, count * index / shards - first};
+}
+
+std::vector<FrameTime> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps,
                                   std::vector<std::uint32_t> rowEnds) {
     std::vector<FrameTime> frames;
-    if (fromMs > 0) {
+    if (span.count == 0) {
+        return frames;
+    }
+    const std::uint32_t firstMs = frameMs(fromMs, span.first, fps);
+    if (firstMs > 0) {
         frames.push_back({0, false});
         std::sort(rowEnds.begin(), rowEnds.end());
         for (const std::uint32_t end : rowEnds) {
-            if (end > 0 && end < fromMs) {
+            if (end > 0 && end < firstMs) {
                 frames.push_back({end, false});
             }
         }
     }
-    for (std::uint64_t k = 0; k < count; ++k) {
+    for (std::uint64_t k = span.first; k < span.first + span.count; ++k) {
         frames.push_back({frameMs(fromMs, k, fps), true});
     }
     return frames;

@@ -29,8 +29,20 @@ std::uint64_t frameCount(const CaptureRange& range, std::uint32_t fps);
 // Demo time of output frame k: from + floor(k * 1000 / fps).
 std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps);
 
-// The frames the driver draws for `count` output frames from `fromMs`: those,
-// kept, after unkept ones at 0 ms and at each row end before the first, so the
-// driver enters every row in order as when played from the start.
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, std::uint64_t count, std::uint32_t fps,
+// Output frames [first, first + count) of a capture: all of them, or one shard's.
+struct FrameSpan {
+    std::uint64_t first;
+    std::uint64_t count;
+};
+
+// Shard `index` (1 to `shards`) of `count` output frames: the shards follow
+// one another in order, cover every frame once, and differ by at most one
+// frame; a shard is empty only when there are fewer frames than shards.
+FrameSpan shardSpan(std::uint64_t count, std::uint32_t index, std::uint32_t shards);
+
+// The frames the driver draws for the output frames `span` of a capture from
+// `fromMs`: those, kept, after unkept ones at 0 ms and at each row end before
+// the first, so the driver enters every row in order as when played from the
+// start. Empty for an empty span.
+std::vector<FrameTime> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps,
                                   std::vector<std::uint32_t> rowEnds);

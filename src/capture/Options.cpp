@@ -11,7 +11,8 @@ namespace {
 const char footer[] =
     "OUT a folder: numbered PNG files; a .mp4 or .mkv name: a video made with ffmpeg,\n"
     "with the music. A folder that holds frames of another capture is refused;\n"
-    "--clear removes them first.";
+    "--clear removes them first. Shards of one capture may share a folder, on\n"
+    "several machines; --join then makes the video of their frames.";
 
 bool allDigits(const std::string& text) {
     if (text.empty()) {
@@ -68,6 +69,22 @@ std::optional<std::uint32_t> parseSeconds(const std::string& text) {
     return seconds * 1000 + ms;
 }
 
+std::optional<Shard> parseShard(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<long> count = parseWhole(text.substr(slash + 1), 1, maxShards);
+    if (!count) {
+        return std::nullopt;
+    }
+    const std::optional<long> index = parseWhole(text.substr(0, slash), 1, *count);
+    if (!index) {
+        return std::nullopt;
+    }
+    return Shard{static_cast<std::uint32_t>(*index), static_cast<std::uint32_t>(*count)};
+}
+
 bool isVideoPath(const std::string& out) {
     return endsWith(out, ".mp4") || endsWith(out, ".mkv");
 }
@@ -84,6 +101,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     std::string from = "0";
     std::string to;
     std::string scale = "1";
+    std::string supersample = "1";
+    std::string shard;
     Options options;
     app.add_option("--width", width, "frame width in pixels (default 1280)")->type_name("W");
     app.add_option("--height", height, "frame height in pixels (default 720)")->type_name("H");
@@ -97,6 +116,19 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                    "draw each frame at S x its size and bring it up (0.1 to 1;\n"
                    "default 1, exact)")
         ->type_name("S");
+    app.add_option("--supersample", supersample,
+                   "make each pixel the mean of N x N samples, drawn at\n"
+                   "N x the size (1 to 4; default 1)")
+        ->type_name("N");
+    app.add_option("--shard", shard,
+                   "render only part I of N of the frames, into a folder\n"
+                   "the other parts may share")
+        ->type_name("I/N");
+    const CLI::Option* join =
+        app.add_option("--join", options.join,
+                       "make the video OUT of the frames in FOLDER, rendered\n"
+                       "with these options")
+            ->type_name("FOLDER");
     app.add_flag("--clear", options.clear, "remove frames of another capture from OUT");
     app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
         ->type_name("")
@@ -150,17 +182,52 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!parseScale(scale, fixedScale) || !fixedScale) {
         return bad("--scale", "a number from 0.1 to 1", scale);
     }
+    const std::optional<long> factor = parseWhole(supersample, 1, maxSupersample);
+    if (!factor) {
+        return bad("--supersample", "a whole number from 1 to 4", supersample);
+    }
+    if (!shard.empty()) {
+        options.shard = parseShard(shard);
+        if (!options.shard) {
+            return bad("--shard", "I/N, part I of N (1 <= I <= N <= 100000)", shard);
+        }
+    }
+    if (*w * *factor > maxSide || *h * *factor > maxSide) {
+        error = "--supersample " + supersample + " draws at " + std::to_string(*w * *factor) + "x" +
+                std::to_string(*h * *factor) +
+                ", over the 8192 pixels a side a frame may have; give a smaller size or factor";
+        return std::nullopt;
+    }
     options.width = static_cast<int>(*w);
     options.height = static_cast<int>(*h);
     options.fps = static_cast<std::uint32_t>(*f);
     options.fromMs = *fromMs;
     options.scale = *fixedScale;
+    options.supersample = static_cast<int>(*factor);
     if (options.out.empty()) {
         error = "OUT is empty: name a folder for PNG files or a .mp4 or .mkv video";
         return std::nullopt;
     }
     if (options.toMs && *options.toMs <= options.fromMs) {
         error = "--to must be later than --from";
+        return std::nullopt;
+    }
+    if (join->count() > 0 && options.join.empty()) {
+        error = "--join wants a folder of frames, not an empty name";
+        return std::nullopt;
+    }
+    if (!options.join.empty() && !isVideoPath(options.out)) {
+        error = "--join makes a video: OUT must end in .mp4 or .mkv";
+        return std::nullopt;
+    }
+    if (!options.join.empty() && options.shard) {
+        error = "--join takes the frames of every shard; give it no --shard";
+        return std::nullopt;
+    }
+    if (options.shard && isVideoPath(options.out)) {
+        error =
+            "--shard is for a folder of PNG files: render every shard into one folder, "
+            "then make the video with --join FOLDER";
         return std::nullopt;
     }
     if (isVideoPath(options.out) && options.clear) {

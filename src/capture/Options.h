@@ -4,6 +4,12 @@
 #include <optional>
 #include <string>
 
+// Part `index` (1 to `count`) of a capture's frames, as `--shard index/count` names it.
+struct Shard {
+    std::uint32_t index;
+    std::uint32_t count;
+};
+
 // What the command line asks for. Times are demo milliseconds.
 struct Options {
     int width = 1280;
@@ -16,6 +22,13 @@ struct Options {
     bool clear = false;  // remove frames of another capture from the OUT folder
     // Each frame drawn at this share of its size and brought up; 1 is exact.
     float scale = 1.0f;
+    // Each pixel the mean of supersample x supersample samples: the frame is
+    // drawn, at `scale` as ever, at this many times its width and height.
+    int supersample = 1;
+    // Only this part of the frames, to a folder that the other parts share.
+    std::optional<Shard> shard;
+    // A folder whose frames, rendered before with the same options, make the video OUT.
+    std::string join;
     // When the command line asked for the usage or the version: that text.
     std::string help;
 };
@@ -25,6 +38,8 @@ constexpr std::uint32_t maxSeconds = 24 * 3600;
 // GL implementations guarantee at least this renderbuffer size.
 constexpr int maxSide = 8192;
 constexpr std::uint32_t maxFps = 1000;
+constexpr int maxSupersample = 4;
+constexpr std::uint32_t maxShards = 100000;
 
 // Parses the command line. Returns nothing and sets `error` to a short
 // sentence on a bad option.
@@ -32,6 +47,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
 
 // Seconds with at most millisecond precision ("12", "12.5", "0.125"), as ms.
 std::optional<std::uint32_t> parseSeconds(const std::string& text);
+
+// "I/N" with 1 <= I <= N <= maxShards, or nothing.
+std::optional<Shard> parseShard(const std::string& text);
 
 // True when OUT names a video file rather than a folder of PNG files.
 bool isVideoPath(const std::string& out);

@@ -18,15 +18,17 @@ struct ImageFreer {
 
 }  // namespace
 
-PngSink::PngSink(std::string folder, std::string description, int width, int height)
+PngSink::PngSink(std::string folder, std::string description, int width, int height,
+                 std::uint64_t firstFrame)
     : folder_(std::move(folder)),
       description_(std::move(description)),
       width_(width),
       height_(height),
+      firstFrame_(firstFrame),
       rgb_(static_cast<std::size_t>(width) * height * 3) {}
 
 std::unique_ptr<PngSink> PngSink::open(const Options& options, const CaptureRange& range,
-                                       std::string& error) {
+                                       std::uint64_t firstFrame, std::string& error) {
     const std::optional<std::string> music = musicFingerprint(options.music, error);
     if (!music) {
         return nullptr;
@@ -35,8 +37,8 @@ std::unique_ptr<PngSink> PngSink::open(const Options& options, const CaptureRang
     if (!prepareFrameFolder(options.out, description, options.clear, error)) {
         return nullptr;
     }
-    return std::unique_ptr<PngSink>(
-        new PngSink(options.out, std::move(description), options.width, options.height));
+    return std::unique_ptr<PngSink>(new PngSink(options.out, std::move(description), options.width,
+                                                options.height, firstFrame));
 }
 
 bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
@@ -44,7 +46,7 @@ bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     for (std::size_t i = 0; i < pixels; ++i) {
         std::memcpy(&rgb_[i * 3], &rgba[i * 4], 3);
     }
-    const std::string path = folder_ + "/" + frameFileName(written_);
+    const std::string path = folder_ + "/" + frameFileName(firstFrame_ + written_);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width_);

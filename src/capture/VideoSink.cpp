@@ -27,6 +27,7 @@ bool endsWithMkv(const std::string& path) {
 
 std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRange& range,
                                          const std::string& path) {
+    // +bitexact: no date or random id in the file, so the same frames give the same bytes.
     return {"ffmpeg",
             "-loglevel",
             "error",
@@ -65,6 +66,8 @@ std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRa
             "-b:a",
             "192k",
             "-shortest",
+            "-fflags",
+            "+bitexact",
             "-f",
             endsWithMkv(options.out) ? "matroska" : "mp4",
             "file:" + path};

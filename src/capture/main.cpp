@@ -4,11 +4,16 @@
 
 #include "app/Demo.h"
 #include "app/Presentation.h"
+#include "capture/BoxFilter.h"
 #include "capture/CaptureClock.h"
+#include "capture/CaptureDescription.h"
+#include "capture/FrameFolder.h"
 #include "capture/FrameSink.h"
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
+#include "capture/SavedFrame.h"
+#include "platform/Audio.h"
 #include "platform/StopSignal.h"
 #include "platform/capture/CaptureWindow.h"
 #include "render/OffscreenTarget.h"
@@ -35,42 +40,121 @@ std::string stopped(int signal, std::uint64_t done, std::uint64_t count, const F
            std::to_string(done) + " of " + std::to_string(count) + " frames; " + sink.whatIsLeft();
 }
 
-int runCapture(int argc, char** argv) {
-    std::string error;
-    const std::optional<Options> options = parseOptions(argc, argv, error);
-    if (!options) {
-        return badOption(error);
+// How a run that ended early ends: stopped by a signal, or failed with `error`.
+int endEarly(std::unique_ptr<FrameSink>& sink, std::uint64_t done, std::uint64_t count,
+             const std::string& error) {
+    if (const int signal = StopSignal::received()) {
+        const std::string message = stopped(signal, done, count, *sink);
+        // Stops ffmpeg and removes what is incomplete before saying so.
+        sink.reset();
+        return fail(message);
     }
-    if (!options->help.empty()) {
-        std::printf("%s\n", options->help.c_str());
-        return 0;
-    }
+    return fail(error);
+}
 
-    capture::setWindowSize(options->width, options->height);
-    Settings settings;
-    settings.musicPath = options->music;
-    settings.fixedScale = options->scale;
-    Demo demo(settings);
-    if (!reportStartup(demo, program, musicAdvice(options->music))) {
+struct SystemReleaser {
+    void operator()(audio::System* system) const { audio::release(system); }
+};
+
+struct SoundReleaser {
+    void operator()(audio::Sound* sound) const { audio::release(sound); }
+};
+
+// The music's length as a capture measures it, without a window; nothing,
+// with the reason said, when it cannot be played.
+std::optional<std::uint32_t> musicLengthMs(const std::string& path) {
+    const std::unique_ptr<audio::System, SystemReleaser> system(audio::createSystem());
+    std::string error;
+    const std::unique_ptr<audio::Sound, SoundReleaser> sound(
+        audio::createSound(system.get(), path.c_str(), error));
+    if (!sound) {
+        reportError(program, "cannot play \"" + path + "\": " + error + "; " + musicAdvice(path));
+        return std::nullopt;
+    }
+    std::uint32_t ms = 0;
+    audio::getLengthMs(sound.get(), &ms);
+    return ms;
+}
+
+// The video OUT of the frames the shards of this capture left in the folder.
+int runJoin(const Options& options) {
+    const std::optional<std::uint32_t> musicMs = musicLengthMs(options.music);
+    if (!musicMs) {
         return 1;
     }
-    const std::uint32_t musicMs = Renderer::instance->songLengthMs;
+    std::string error;
     const std::optional<CaptureRange> range =
-        resolveRange(options->fromMs, options->toMs, musicMs, error);
+        resolveRange(options.fromMs, options.toMs, *musicMs, error);
     if (!range) {
         return badOption(error);
     }
-    const std::uint64_t count = frameCount(*range, options->fps);
+    const std::uint64_t count = frameCount(*range, options.fps);
     if (count == 0) {
         return badOption("no frame falls between --from and --to at this --fps");
     }
-    std::unique_ptr<FrameSink> sink = openFrameSink(*options, *range, error);
+    const std::optional<std::string> music = musicFingerprint(options.music, error);
+    if (!music ||
+        !folderHoldsCapture(options.join, describeCapture(options, *range, *music), error)) {
+        return fail(error);
+    }
+    std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, 0, error);
     if (!sink) {
         return fail(error);
     }
+    std::uint64_t done = 0;
+    {
+        ProgressBar progress(stderr, count);
+        progress.update(0);
+        std::vector<std::uint8_t> rgba;
+        while (done < count && StopSignal::received() == 0 &&
+               readSavedFrame(options.join, done, options.width, options.height, rgba, error) &&
+               sink->write(rgba, error)) {
+            progress.update(++done);
+        }
+    }
+    if (done == count && StopSignal::received() == 0 && sink->finish(error)) {
+        return 0;
+    }
+    return endEarly(sink, done, count, error);
+}
+
+// The frames of the capture, or of its shard, drawn by the demo's driver.
+int runCapture(const Options& options) {
+    const int drawWidth = options.width * options.supersample;
+    const int drawHeight = options.height * options.supersample;
+    capture::setWindowSize(drawWidth, drawHeight);
+    Settings settings;
+    settings.musicPath = options.music;
+    settings.fixedScale = options.scale;
+    Demo demo(settings);
+    if (!reportStartup(demo, program, musicAdvice(options.music))) {
+        return 1;
+    }
+    const std::uint32_t musicMs = Renderer::instance->songLengthMs;
+    std::string error;
+    const std::optional<CaptureRange> range =
+        resolveRange(options.fromMs, options.toMs, musicMs, error);
+    if (!range) {
+        return badOption(error);
+    }
+    const std::uint64_t total = frameCount(*range, options.fps);
+    if (total == 0) {
+        return badOption("no frame falls between --from and --to at this --fps");
+    }
+    const FrameSpan span = options.shard
+                               ? shardSpan(total, options.shard->index, options.shard->count)
+                               : FrameSpan{0, total};
+    std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, span.first, error);
+    if (!sink) {
+        return fail(error);
+    }
+    // A shard of a capture with fewer frames than shards may have none to draw.
+    if (span.count == 0) {
+        return 0;
+    }
 
     // Declared after the Demo, so they are deleted while its GL context exists.
-    OffscreenTarget target(options->width, options->height);
+    OffscreenTarget target(drawWidth, drawHeight);
     target.bind();
     TalvekPart tunnel;
     VurnPart lattice;
@@ -83,36 +167,47 @@ int runCapture(int argc, char** argv) {
     std::uint64_t done = 0;
     bool played = false;
     {
-        ProgressBar progress(stderr, count);
+        ProgressBar progress(stderr, span.count);
         progress.update(0);
-        CaptureClock clock(frameTimes(range->fromMs, count, options->fps, rowEnds),
-                           [&](std::size_t) {
-                               if (!sink->write(target.readPixels(), error)) {
-                                   return false;
-                               }
-                               progress.update(++done);
-                               return true;
-                           });
+        std::vector<std::uint8_t> reduced;
+        CaptureClock clock(frameTimes(range->fromMs, span, options.fps, rowEnds), [&](std::size_t) {
+            const std::vector<std::uint8_t> samples = target.readPixels();
+            if (options.supersample > 1) {
+                reduceBoxes(samples, options.width, options.height, options.supersample, reduced);
+            }
+            if (!sink->write(options.supersample > 1 ? reduced : samples, error)) {
+                return false;
+            }
+            progress.update(++done);
+            return true;
+        });
         played = demo.run(clock);
     }
     demo.clear();
-    if (played && error.empty() && done == count && sink->finish(error)) {
+    if (played && error.empty() && done == span.count && sink->finish(error)) {
         return 0;
     }
-    if (const int signal = StopSignal::received()) {
-        const std::string message = stopped(signal, done, count, *sink);
-        // Stops ffmpeg and removes what is incomplete before saying so.
-        sink.reset();
-        return fail(message);
-    }
-    if (!played) {
+    if (!played && StopSignal::received() == 0) {
         return fail(demo.initError);
     }
-    if (!error.empty()) {
-        return fail(error);
+    return endEarly(sink, done, span.count,
+                    error.empty()
+                        ? "the presentation ended after " + std::to_string(done) + " of " +
+                              std::to_string(span.count) + " frames; report this as a bug"
+                        : error);
+}
+
+int run(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> options = parseOptions(argc, argv, error);
+    if (!options) {
+        return badOption(error);
     }
-    return fail("the presentation ended after " + std::to_string(done) + " of " +
-                std::to_string(count) + " frames; report this as a bug");
+    if (!options->help.empty()) {
+        std::printf("%s\n", options->help.c_str());
+        return 0;
+    }
+    return options->join.empty() ? runCapture(*options) : runJoin(*options);
 }
 
 }  // namespace
@@ -122,7 +217,7 @@ int main(int argc, char** argv) {
     int signal = 0;
     {
         const StopSignal stopSignal;
-        status = runCapture(argc, argv);
+        status = run(argc, argv);
         signal = StopSignal::received();
     }
     if (signal != 0) {

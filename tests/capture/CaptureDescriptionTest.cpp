@@ -29,6 +29,8 @@ TEST(CaptureDescriptionTest, NamesTheFirstThingThatDiffers) {
     wider.width = 128;
     Options faster = options;
     faster.fps = 30;
+    Options supersampled = options;
+    supersampled.supersample = 2;
     struct Case {
         const char* what;
         std::string there;
@@ -38,6 +40,8 @@ TEST(CaptureDescriptionTest, NamesTheFirstThingThatDiffers) {
         {"the same", here, ""},
         {"size", describeCapture(wider, {1000, 2000}, music), "size 128x36 there, 64x36 here"},
         {"fps", describeCapture(faster, {1000, 2000}, music), "fps 30 there, 4 here"},
+        {"supersample", describeCapture(supersampled, {1000, 2000}, music),
+         "supersample 2 there, 1 here"},
         {"from", describeCapture(options, {0, 2000}, music), "from 0.000 s there, 1.000 s here"},
         {"to", describeCapture(options, {1000, 56000}, music), "to 56.000 s there, 2.000 s here"},
         {"music", describeCapture(options, {1000, 2000}, "9 bytes, CRC-32 00000001"),

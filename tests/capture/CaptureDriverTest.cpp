@@ -47,8 +47,10 @@ struct CaptureRun {
     std::uint32_t musicMs = 0;
 };
 
-// Runs the presentation over [fromMs, toMs) at `fps` at a 40x20 capture size.
-CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) {
+// Runs the presentation over [fromMs, toMs) at `fps` at a 40x20 capture size,
+// or only shard `shard` of `shards` of it.
+CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps,
+                   std::uint32_t shard = 1, std::uint32_t shards = 1) {
     CaptureRun run;
     capture::setWindowSize(40, 20);
     Settings settings;
@@ -68,11 +70,11 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps) 
     for (const ScheduleEntry& row : demo.schedule) {
         rowEnds.push_back(row.end);
     }
-    CaptureClock clock(frameTimes(fromMs, frameCount({fromMs, toMs}, fps), fps, rowEnds),
-                       [&](std::size_t index) {
-                           run.keptIndices.push_back(index);
-                           return true;
-                       });
+    const FrameSpan span = shardSpan(frameCount({fromMs, toMs}, fps), shard, shards);
+    CaptureClock clock(frameTimes(fromMs, span, fps, rowEnds), [&](std::size_t index) {
+        run.keptIndices.push_back(index);
+        return true;
+    });
     EXPECT_TRUE(demo.run(clock));
     demo.clear();
     return run;
@@ -94,6 +96,23 @@ std::vector<Call> renders(const std::vector<Call>& calls) {
     for (const Call& call : calls) {
         if (call.what.find(".render") != std::string::npos) {
             result.push_back(call);
+        }
+    }
+    return result;
+}
+
+// For each frame drawn: its call and how often each part had been entered
+// before it, which is what a part's picture may depend on.
+std::vector<std::pair<Call, std::array<int, 2>>> drawnWithEntries(const std::vector<Call>& calls) {
+    std::vector<std::pair<Call, std::array<int, 2>>> result;
+    std::array<int, 2> entries{};
+    for (const Call& call : calls) {
+        if (call.what == "tunnel.enter") {
+            ++entries[0];
+        } else if (call.what == "lattice.enter") {
+            ++entries[1];
+        } else {
+            result.push_back({call, entries});
         }
     }
     return result;
@@ -125,6 +144,26 @@ TEST(CaptureDriverTest, LateStartEntersEveryRowInOrderWithoutDrawing) {
     };
     EXPECT_EQ(run.calls, expected);
     EXPECT_EQ(run.keptIndices, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(CaptureDriverTest, ShardsDrawTheirFramesAfterTheSameEntriesAsTheWholeCapture) {
+    // From the end of the lattice's first row through its second, 4 s ahead:
+    // a late shard passes two row ends before its first frame.
+    const auto whole = drawnWithEntries(capture(47000, 55500, 2).calls);
+    ASSERT_EQ(whole.size(), 17u);
+    for (const std::uint32_t shards : {2u, 3u, 7u}) {
+        std::vector<std::pair<Call, std::array<int, 2>>> joined;
+        for (std::uint32_t i = 1; i <= shards; ++i) {
+            const CaptureRun run = capture(47000, 55500, 2, i, shards);
+            const auto drawn = drawnWithEntries(run.calls);
+            joined.insert(joined.end(), drawn.begin(), drawn.end());
+            // Kept frames are numbered within the shard.
+            for (std::size_t k = 0; k < run.keptIndices.size(); ++k) {
+                EXPECT_EQ(run.keptIndices[k], k);
+            }
+        }
+        EXPECT_EQ(joined, whole) << shards << " shards";
+    }
 }
 
 }  // namespace

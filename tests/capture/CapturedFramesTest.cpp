@@ -12,6 +12,7 @@
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "app/Timeline.h"
+#include "render/OffscreenTarget.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
 
@@ -73,16 +74,19 @@ protected:
         GlTest::TearDownTestSuite();
     }
 
-    // Captures [from, to) at `fps` and `scale` and returns the frames' pictures.
-    // Two frames of 64x36 take well under a minute even on a busy software renderer.
+    // Captures [from, to) at `fps`, `scale` and `supersample` and returns the
+    // frames' pictures. Two frames of 64x36 take well under a minute even on a
+    // busy software renderer.
     std::vector<std::vector<std::uint8_t>> capture(std::uint32_t fromMs, std::uint32_t toMs,
-                                                   const char* fps, const char* scale = "1") {
+                                                   const char* fps, const char* scale = "1",
+                                                   const char* supersample = "1") {
         const std::string from = seconds(fromMs);
-        const fs::path out = folder->path() / ("frames-" + from + "-" + scale);
+        const fs::path out = folder->path() / ("frames-" + from + "-" + scale + "-" + supersample);
         const ProgramResult captured =
             runProgram({VURNTALVEK_CAPTURE, "--width", std::to_string(width), "--height",
                         std::to_string(height), "--fps", fps, "--from", from, "--to", seconds(toMs),
-                        "--scale", scale, "--music", VURNTALVEK_CAPTURE_MUSIC, out.string()},
+                        "--scale", scale, "--supersample", supersample, "--music",
+                        VURNTALVEK_CAPTURE_MUSIC, out.string()},
                        std::chrono::minutes(5));
         EXPECT_EQ(captured.status, 0) << captured.err;
         std::vector<std::vector<std::uint8_t>> frames;
@@ -101,6 +105,42 @@ protected:
         gl().renderer().plan = FramePlan{scale};
         part.render(ms);
         return topFirstRgb(gl().readPixels());
+    }
+
+    // The part drawn at `factor` times the size into a target of its own,
+    // with the resolution of the drawing set to match, then each factor x
+    // factor block averaged, halves rounded up.
+    std::vector<std::uint8_t> renderReduced(Part& part, std::uint32_t ms, int factor,
+                                            float scale = 1.0f) {
+        OffscreenTarget large(width * factor, height * factor);
+        large.bind();
+        Renderer& renderer = gl().renderer();
+        renderer.resolution = {static_cast<float>(large.width()),
+                               static_cast<float>(large.height()), 0.0f, 0.0f};
+        renderer.plan = FramePlan{scale};
+        part.render(ms);
+        const std::vector<std::uint8_t> samples = large.readPixels();
+        renderer.resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
+        gl().target().bind();
+
+        std::vector<std::uint8_t> reduced(static_cast<std::size_t>(width) * height * 4);
+        const int blockSize = factor * factor;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    int sum = 0;
+                    for (int sy = y * factor; sy < (y + 1) * factor; ++sy) {
+                        for (int sx = x * factor; sx < (x + 1) * factor; ++sx) {
+                            sum += samples[(static_cast<std::size_t>(sy) * large.width() + sx) * 4 +
+                                           channel];
+                        }
+                    }
+                    reduced[(static_cast<std::size_t>(y) * width + x) * 4 + channel] =
+                        static_cast<std::uint8_t>((2 * sum + blockSize) / (2 * blockSize));
+                }
+            }
+        }
+        return topFirstRgb(reduced);
     }
 
     static inline std::unique_ptr<TempFolder> folder;
@@ -162,6 +202,33 @@ TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) 
     ASSERT_NE(render(firstVisit, from), render(secondVisit, from));
     EXPECT_EQ(frames[0], render(secondVisit, from));
     EXPECT_EQ(frames[1], render(secondVisit, from + 250));
+}
+
+TEST_F(CapturedFramesTest, ASupersampledFrameIsTheMeanOfADrawingAtFactorTimesTheSize) {
+    TalvekPart tunnel;
+    VurnPart lattice;
+    ASSERT_TRUE(tunnel.init());
+    ASSERT_TRUE(lattice.init());
+    lattice.enter(rows[1].startMs);
+
+    const std::uint32_t from = rows[1].startMs - 500;
+    const auto frames = capture(from, from + 1000, "2", "1", "2");
+    ASSERT_EQ(frames.size(), 2u);
+    const std::vector<std::uint8_t> tunnelMean = renderReduced(tunnel, from, 2);
+    ASSERT_NE(tunnelMean, render(tunnel, from)) << "the supersampling shows";
+    EXPECT_EQ(frames[0], tunnelMean);
+    EXPECT_EQ(frames[1], renderReduced(lattice, rows[1].startMs, 2));
+}
+
+TEST_F(CapturedFramesTest, SupersamplingAveragesTheScaledDrawingAtFactorTimesTheSize) {
+    TalvekPart tunnel;
+    ASSERT_TRUE(tunnel.init());
+
+    const auto frames = capture(11000, 11500, "2", "0.5", "3");
+    ASSERT_EQ(frames.size(), 1u);
+    const std::vector<std::uint8_t> scaledMean = renderReduced(tunnel, 11000, 3, 0.5f);
+    ASSERT_NE(scaledMean, renderReduced(tunnel, 11000, 3)) << "the scale shows";
+    EXPECT_EQ(frames[0], scaledMean);
 }
 
 }  // namespace

@@ -80,8 +80,64 @@ TEST(FrameTimesTest, DriverFramesEnterEveryRowBeforeTheFirstKeptFrame) {
     };
     for (const FramesCase& c : cases) {
         const std::uint64_t count = frameCount({c.fromMs, c.toMs}, c.fps);
-        EXPECT_EQ(frameTimes(c.fromMs, count, c.fps, rowEnds), c.frames) << c.what;
+        EXPECT_EQ(frameTimes(c.fromMs, {0, count}, c.fps, rowEnds), c.frames) << c.what;
     }
+}
+
+TEST(FrameTimesTest, ShardsCoverEveryFrameOnceInOrderAndEvenly) {
+    struct ShardCase {
+        std::uint64_t count;
+        std::uint32_t shards;
+        std::vector<std::uint64_t> sizes;
+    };
+    const std::vector<ShardCase> cases = {
+        {4680, 1, {4680}},
+        {10, 3, {3, 3, 4}},
+        {7, 7, {1, 1, 1, 1, 1, 1, 1}},
+        {3, 5, {0, 1, 0, 1, 1}},
+        {1, 2, {0, 1}},
+        {4680, 8, {585, 585, 585, 585, 585, 585, 585, 585}},
+        {86400000, 100000, {}},
+    };
+    for (const ShardCase& c : cases) {
+        std::uint64_t next = 0;
+        for (std::uint32_t i = 1; i <= c.shards; ++i) {
+            const FrameSpan span = shardSpan(c.count, i, c.shards);
+            ASSERT_EQ(span.first, next) << c.count << " frames, shard " << i << "/" << c.shards;
+            ASSERT_LE(span.count, c.count / c.shards + 1);
+            ASSERT_GE(span.count, c.count / c.shards);
+            if (!c.sizes.empty()) {
+                EXPECT_EQ(span.count, c.sizes[i - 1]) << "shard " << i << "/" << c.shards;
+            }
+            next += span.count;
+        }
+        EXPECT_EQ(next, c.count) << c.count << " frames in " << c.shards << " shards";
+    }
+}
+
+TEST(FrameTimesTest, EachShardEntersTheRowsBeforeItsOwnFirstFrame) {
+    // 52 to 55.5 s at 2 fps: 7 frames, the lattice's second row starting at the third.
+    const std::uint64_t count = frameCount({52000, 55500}, 2);
+    ASSERT_EQ(count, 7u);
+    const std::vector<std::vector<FrameTime>> shards = {
+        {{0, false}, {25500, false}, {47600, false}, {52000, true}, {52500, true}},
+        {{0, false}, {25500, false}, {47600, false}, {53000, true}, {53500, true}},
+        {{0, false},
+         {25500, false},
+         {47600, false},
+         {53000, false},
+         {54000, true},
+         {54500, true},
+         {55000, true}},
+    };
+    for (std::uint32_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(frameTimes(52000, shardSpan(count, i, 3), 2, rowEnds), shards[i - 1])
+            << "shard " << i << "/3";
+    }
+    // A shard of the start enters no row ahead; an empty one draws nothing.
+    EXPECT_EQ(frameTimes(0, shardSpan(4, 1, 2), 4, rowEnds),
+              (std::vector<FrameTime>{{0, true}, {250, true}}));
+    EXPECT_EQ(frameTimes(0, {250, 0}, 4, rowEnds), std::vector<FrameTime>{});
 }
 
 TEST(FrameTimesTest, FrameTimesStayExactOverALongCapture) {

@@ -69,10 +69,12 @@ def contents(folder):
     return result
 
 
-def tiny(out, *extra, width=64, height=36, fps=4, start="1", end="2", music=MUSIC, scale="1"):
+def tiny(out, *extra, width=64, height=36, fps=4, start="1", end="2", music=MUSIC, scale="1",
+         supersample="1"):
     """Arguments for a capture small enough to take a moment: 4 frames by default."""
     return ["--width", str(width), "--height", str(height), "--fps", str(fps), "--from", start,
-            "--to", end, "--music", music, "--scale", scale, *extra, out]
+            "--to", end, "--music", music, "--scale", scale, "--supersample", supersample,
+            *extra, out]
 
 
 def retagged_copy(music, path):
@@ -132,9 +134,15 @@ class FramesTest(CaptureTestCase):
                     self.assertEqual(read_png(os.path.join(out, name)), (width, height))
 
     def test_progress_bar_on_a_terminal_only(self):
+        # A shard counts only its own frames.
+        for extra, total in (([], 4), (["--shard", "2/3"], 1), (["--shard", "3/3"], 2)):
+            with self.subTest(extra=extra):
+                self.assert_progress_bar(extra, total)
+
+    def assert_progress_bar(self, extra, total):
         out = self.path("frames")
         args = [CAPTURE, "--width", "16", "--height", "16", "--fps", "4", "--from", "1",
-                "--to", "2", "--music", MUSIC, out]
+                "--to", "2", "--music", MUSIC, *extra, out]
         controller, terminal = pty.openpty()
         self.addCleanup(os.close, controller)
         process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -155,8 +163,9 @@ class FramesTest(CaptureTestCase):
         self.assertEqual(process.stdout.read(), b"")
         process.stdout.close()
         text = shown.decode()
-        self.assertIn("0/4 frames", text)
-        self.assertRegex(text, r"4/4 frames  \d+\.\d\d fps  0:00 left")
+        self.assertIn(f"0/{total} frames", text)
+        self.assertRegex(text, rf"{total}/{total} frames  \d+\.\d\d fps  0:00 left")
+        self.assertNotRegex(text, rf"\d+/(?!{total} )\d+ frames")
         self.assertTrue(text.endswith("\n"), text)
 
 
@@ -177,11 +186,30 @@ class OptionErrorTest(CaptureTestCase):
                  (["--width", "63", "video.mp4"], "even width and height"),
                  (["--clear", "video.mp4"], "--clear is for a folder of PNG files"),
                  (["--scale", "0", "out"], "--scale wants a number from 0.1 to 1"),
-                 (["--scale", "auto", "out"], "--scale wants a number from 0.1 to 1")]
-        for args, message in cases:
+                 (["--scale", "auto", "out"], "--scale wants a number from 0.1 to 1"),
+                 (["--supersample", "0", "out"], "--supersample wants a whole number from 1 to 4"),
+                 (["--supersample", "5", "out"], "--supersample wants a whole number from 1 to 4"),
+                 (["--supersample", "2.5", "out"], "--supersample wants a whole number"),
+                 (["--width", "2731", "--supersample", "3", "out"],
+                  "--supersample 3 draws at 8193x2160, over the 8192 pixels a side"),
+                 (["--shard", "0/4", "out"], '--shard wants I/N, part I of N'),
+                 (["--shard", "5/4", "out"], '--shard wants I/N, part I of N (1 <= I <= N'),
+                 (["--shard", "1/0", "out"], '--shard wants I/N'),
+                 (["--shard", "3", "out"], '--shard wants I/N, part I of N (1 <= I <= N '
+                  '<= 100000), not "3"'),
+                 (["--shard", "1/4x", "out"], '--shard wants I/N'),
+                 (["--shard", "-1/4", "out"], '--shard wants I/N'),
+                 (["--shard", "1/100001", "out"], '--shard wants I/N'),
+                 (["--shard", "1/2", "video.mkv"],
+                  "--shard is for a folder of PNG files", "then make the video with --join"),
+                 (["--join", "frames", "out"], "--join makes a video: OUT must end in .mp4"),
+                 (["--join", "frames", "--shard", "1/2", "video.mp4"],
+                  "--join takes the frames of every shard; give it no --shard"),
+                 (["--join", "", "video.mp4"], "--join wants a folder of frames")]
+        for args, *messages in cases:
             with self.subTest(args=args):
                 result = run(*args, cwd=self.directory)
-                self.assert_one_error_line(result, 2, message, "--help")
+                self.assert_one_error_line(result, 2, *messages, "--help")
                 self.assertFalse(os.listdir(self.directory))
 
     def test_times_outside_the_music(self):
@@ -344,6 +372,7 @@ class FolderTest(CaptureTestCase):
                  ("smaller", {"width": 32}, 4, "size 64x36 there, 32x36 here"),
                  ("slower", {"fps": 2}, 2, "fps 4 there, 2 here"),
                  ("scaled", {"scale": "0.5"}, 4, "scale 1 there, 0.5 here"),
+                 ("supersampled", {"supersample": "2"}, 4, "supersample 1 there, 2 here"),
                  ("retagged music", {"music": other_music}, 4, "music 1")]
         earlier = self.earlier("earlier")
         before = contents(earlier)
@@ -433,6 +462,104 @@ class FolderTest(CaptureTestCase):
         winner = sizes[statuses.index(0)]
         self.assertIn("belongs to another capture", results[statuses.index(1)][1])
         self.assert_frames(out, 4, *winner)
+
+
+class ShardTest(CaptureTestCase):
+    """Shards of one capture, in one shared folder, make the capture's files."""
+
+    def run_shards(self, out, shards, **options):
+        """Runs every shard of the capture at once into `out`."""
+        processes = [subprocess.Popen([CAPTURE, *tiny(out, "--shard", f"{i}/{shards}",
+                                                      **options)],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                     for i in range(1, shards + 1)]
+        for process in processes:
+            stdout, stderr = process.communicate(timeout=120)
+            self.assertEqual((process.returncode, stdout, stderr), (0, "", ""))
+
+    def test_shards_together_make_the_files_of_one_capture(self):
+        # (options, frames, shards): across the lattice's second row, which runs 4 s
+        # ahead; one shard per frame from the lattice's first row on; more shards
+        # than frames.
+        cases = [({"start": "52.5", "end": "55.5", "fps": 2}, 6, 4),
+                 ({"start": "47", "end": "54", "fps": 1}, 7, 7),
+                 ({"start": "1", "end": "2", "fps": 3, "supersample": "2"}, 3, 5)]
+        for options, frames, shards in cases:
+            with self.subTest(options=options, shards=shards):
+                whole = self.path(f"whole-{shards}")
+                result = run(*tiny(whole, **options))
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertEqual(len(frame_names(whole)), frames)
+                shared = self.path(f"shards-{shards}")
+                self.run_shards(shared, shards, **options)
+                self.assertEqual(contents(shared), contents(whole))
+
+    def test_a_shard_writes_its_own_frames_under_their_numbers_in_the_capture(self):
+        # 6 frames in 4 shards: 0, 1 and 2, 3, and 4 and 5.
+        for shard, numbers in (("1/4", [0]), ("2/4", [1, 2]), ("4/4", [4, 5])):
+            with self.subTest(shard=shard):
+                out = self.path(f"shard-{shard[0]}")
+                result = run(*tiny(out, "--shard", shard, start="52.5", end="55.5", fps=2))
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                self.assertEqual(frame_names(out), [f"frame-{k:06d}.png" for k in numbers])
+
+
+@unittest.skipUnless(shutil.which("ffmpeg"), "needs ffmpeg")
+class JoinTest(CaptureTestCase):
+    """--join makes the video of the frames that shards left in a folder."""
+
+    OPTIONS = {"start": "52.5", "end": "55.5", "fps": 2, "supersample": "2"}
+
+    def frames(self):
+        out = self.path("frames")
+        for shard in ("1/2", "2/2"):
+            result = run(*tiny(out, "--shard", shard, **self.OPTIONS))
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+        return out
+
+    def test_the_same_video_as_one_capture(self):
+        frames = self.frames()
+        for name in ("capture.mp4", "capture.mkv"):
+            with self.subTest(name=name):
+                joined = self.path("joined-" + name)
+                result = run(*tiny(joined, "--join", frames, **self.OPTIONS))
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                direct = self.path("direct-" + name)
+                result = run(*tiny(direct, **self.OPTIONS))
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                with open(joined, "rb") as first, open(direct, "rb") as second:
+                    self.assertTrue(first.read() == second.read(), "the videos differ")
+
+    def test_frames_that_do_not_make_this_video(self):
+        frames = self.frames()
+        no_description = self.path("undescribed")
+        shutil.copytree(frames, no_description)
+        os.remove(os.path.join(no_description, DESCRIPTION))
+        gap = self.path("gap")
+        shutil.copytree(frames, gap)
+        os.remove(os.path.join(gap, "frame-000003.png"))
+        broken = self.path("broken")
+        shutil.copytree(frames, broken)
+        with open(os.path.join(broken, "frame-000002.png"), "r+b") as file:
+            file.truncate(40)
+        # (folder, options, status, what the line says)
+        cases = [(frames, {"fps": 4}, 1,
+                  f'"{frames}" holds another capture (fps 2 there, 4 here); give the options'),
+                 (frames, {"supersample": "1"}, 1, "(supersample 2 there, 1 here)"),
+                 (self.path("missing"), {}, 1, f'cannot read "{self.path("missing")}": No such'),
+                 (no_description, {}, 1, f'"{no_description}" holds no capture (no {DESCRIPTION})'),
+                 (gap, {}, 1, f'"{gap}" lacks frame-000003.png of this capture; render the shard'),
+                 (broken, {}, 1, f'cannot read "{broken}/frame-000002.png"'),
+                 (frames, {"end": "60"}, 2, "--to is past the end of the music")]
+        os.mkdir(self.path("videos"))
+        video = self.path("videos", "capture.mp4")
+        with open(video, "wb") as file:
+            file.write(b"an older video")
+        for folder, changes, status, message in cases:
+            with self.subTest(folder=os.path.basename(folder), changes=changes):
+                result = run(*tiny(video, "--join", folder, **dict(self.OPTIONS, **changes)))
+                self.assert_one_error_line(result, status, message)
+                self.assertEqual(contents(self.path("videos")), {"capture.mp4": b"an older video"})
 
 
 def controlling_terminal():
