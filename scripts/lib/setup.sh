@@ -17,6 +17,8 @@ farm_packages=(parallel ffmpeg xvfb x11-utils)
 # Further packages for the fuzzer: clang with libFuzzer, and sox for its seeds.
 fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
 
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
 # Installs the packages of the given names that are not installed yet.
@@ -51,20 +53,10 @@ ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xprop -root >/dev/null 2>&1; then
     return 0
   fi
-  local number=99
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-  done
-  # -noreset: a server that resets whenever its last client leaves refuses the
-  # clients that connect meanwhile, and the tests connect one after another.
-  Xvfb ":$number" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
+  if ! start_xvfb; then
+    say "no display found, and Xvfb does not start"
+    exit 1
+  fi
   trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
-  export DISPLAY=":$number"
-  local tries
-  for tries in $(seq 50); do
-    xprop -root >/dev/null 2>&1 && break
-    sleep 0.1
-  done
   say "no display found: started Xvfb on $DISPLAY"
 }
