@@ -30,8 +30,8 @@ def xdotool(*args):
 class RunningDemo:
     """The demo started in a working directory, with its window once it shows."""
 
-    def __init__(self, directory, env=None, preexec_fn=None):
-        self.process = subprocess.Popen([DEMO], cwd=directory, env=env, preexec_fn=preexec_fn,
+    def __init__(self, directory, env=None, preexec_fn=None, args=()):
+        self.process = subprocess.Popen([DEMO, *args], cwd=directory, env=env, preexec_fn=preexec_fn,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
         self.window = None
@@ -73,6 +73,21 @@ class RunningDemo:
             time.sleep(0.05)
         raise AssertionError(f"the title never showed the expected time; last: {self.title()}")
 
+    def pause(self, timeout=30):
+        """Presses space and returns the frozen time once it holds over a few frames."""
+        self.key("space")
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            time.sleep(2.5)
+            times = self.title_times()
+            if times is None:
+                raise AssertionError("the window lost its time title while pausing")
+            if times[0] == previous:
+                return times[0]
+            previous = times[0]
+        raise AssertionError(f"the time still moved {timeout} s after space; last: {self.title()}")
+
     def key(self, name):
         xdotool("key", name)
 
@@ -102,16 +117,16 @@ class DemoTestCase(unittest.TestCase):
         for demo in self.demos:
             demo.kill()
 
-    def start(self, env=None, preexec_fn=None):
-        demo = RunningDemo(self.directory, env, preexec_fn)
+    def start(self, env=None, preexec_fn=None, args=()):
+        demo = RunningDemo(self.directory, env, preexec_fn, args)
         self.demos.append(demo)
         return demo
 
-    def start_playing(self, seconds, preexec_fn=None):
-        """Starts the demo on music of the given length and waits for its first frame."""
+    def start_playing(self, seconds, preexec_fn=None, args=()):
+        """Starts the demo with `args` on music of the given length and waits for its first frame."""
         make_music(self.directory, seconds)
         # SDL's dummy output plays in real time without a sound card and without the warning.
-        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn)
+        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn, args)
         demo.wait_for_window()
         demo.wait_for_time(lambda now: now > 0)
         return demo
