@@ -29,6 +29,8 @@ struct WindowState {
     int mouseY = 0;
     int leftButton = window::release;
     std::vector<std::string> titles;
+    // The longest wait of each swapBuffersAndWait, in seconds.
+    std::vector<double> waits;
     // Runs inside swapBuffers, where input is delivered.
     std::function<void()> onSwap;
 

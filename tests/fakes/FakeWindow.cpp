@@ -93,8 +93,9 @@ void swapBuffers() {
     }
 }
 
-void swapBuffersAndWait(double) {
+void swapBuffersAndWait(double seconds) {
     log().push_back("window.swapAndWait");
+    windowState().waits.push_back(seconds);
     if (windowState().onSwap) {
         windowState().onSwap();
     }
