@@ -139,6 +139,29 @@ TEST_F(WindowLayerTest, AClickIsTakenWhereItsButtonWentDownThoughThePointerMoved
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(300, 60));
 }
 
+TEST_F(WindowLayerTest, AFullScreenWindowKnowsThePointerWhereItWasAndWhereItGoes) {
+    window::terminate();
+    run("xdotool mousemove --sync 1000 360");
+    ASSERT_TRUE(window::init()) << window::lastError();
+    ASSERT_TRUE(window::open(1280, 720, 8, 8, 8, 0, 32, 0, window::Mode::fullscreen))
+        << window::lastError();
+    window::setMousePosCallback(recordPointerMove);
+    window::setMouseButtonCallback(recordPress);
+    for (int frame = 0; frame < 5; ++frame) {
+        window::swapBuffersAndWait(0.05);
+    }
+    int x = -1;
+    int y = -1;
+    window::getMousePos(&x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(1000, 360));
+    // To the centre, where the window system might have put the pointer itself.
+    run("xdotool mousemove --sync 640 360 click 1");
+    ASSERT_TRUE(handleEventsUntil([] {
+        return !pointerEvents.empty() && pointerEvents.back().rfind("press", 0) == 0;
+    })) << ::testing::PrintToString(pointerEvents);
+    EXPECT_EQ(pointerEvents.back(), "press 640,360");
+}
+
 TEST_F(WindowLayerTest, FullScreenCoversTheDisplayAndTheWindowComesBackAtItsSize) {
     window::swapBuffers();
     EXPECT_EQ(windowSize(), std::make_pair(320, 200));
