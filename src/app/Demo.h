@@ -61,6 +61,7 @@ public:
     std::vector<ScheduleEntry> schedule;
     bool running = false;
     std::string title = "VurnTalvek";
+    // The size asked of the window system: the settings'.
     std::uint32_t width = 1280;
     std::uint32_t height = 720;
     std::int32_t currentIndex = 0;
