@@ -4,6 +4,7 @@
 # Debian packages needed to build and play the demo (a build without tests).
 demo_packages=(cmake g++ make pkg-config
   libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libasound2-dev libmp3lame-dev libpng-dev libcli11-dev
+  libstb-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages for the tests and benchmarks: their libraries, what they
 # drive the program with, and dpkg-shlibdeps for the Debian package's dependencies.

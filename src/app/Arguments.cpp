@@ -33,8 +33,8 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
     app.set_help_flag();
     bool help = false;
     bool version = false;
-    app.add_flag("-h,--help", help, "print this usage and exit");
-    app.add_flag("--version", version, "print the version and exit");
+    app.add_flag("-h,--help", help, "print this usage and exit")->disable_flag_override();
+    app.add_flag("--version", version, "print the version and exit")->disable_flag_override();
     // Unknown options and surplus positionals are told apart below.
     app.allow_extras();
     try {
@@ -50,8 +50,13 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
         return {ArgumentsOutcome::Kind::bad,
                 std::string("no ") + positional->name + " given: name " + positional->whatToName};
     } catch (const CLI::ArgumentMismatch& error) {
-        // "--fps: 1 required TEXT missing": the option comes first.
+        // "--fps: 1 required TEXT missing", "loop was given a disallowed flag
+        // override": the option comes first.
         const std::string what = error.what();
+        if (what.find("flag override") != std::string::npos) {
+            return {ArgumentsOutcome::Kind::bad,
+                    "--" + what.substr(0, what.find(' ')) + " takes no value"};
+        }
         return {ArgumentsOutcome::Kind::bad, what.substr(0, what.find(':')) + " needs a value"};
     } catch (const CLI::ParseError& error) {
         return {ArgumentsOutcome::Kind::bad, error.what()};

@@ -9,6 +9,7 @@ namespace {
 
 constexpr double smallestScale = 0.1;
 constexpr long mostFps = 240;
+constexpr long mostPixels = 16384;
 
 }  // namespace
 
@@ -31,6 +32,21 @@ bool parseScale(const std::string& text, std::optional<float>& scale) {
     return true;
 }
 
+bool parseSize(const std::string& text, int& width, int& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) {
+        return false;
+    }
+    const std::optional<long> across = parseWhole(text.substr(0, cross), 1, mostPixels);
+    const std::optional<long> down = parseWhole(text.substr(cross + 1), 1, mostPixels);
+    if (!across || !down) {
+        return false;
+    }
+    width = static_cast<int>(*across);
+    height = static_cast<int>(*down);
+    return true;
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::App app("Plays the presentation: two ray-marched scenes in step with the music.",
                  "vurntalvek");
@@ -38,8 +54,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string music = Settings::defaultMusic;
     std::string scale = "auto";
     std::string fps = "30";
+    std::string size = "1280x720";
+    bool windowed = false;
+    bool loop = false;
+    app.add_flag("--windowed", windowed, "play in a window rather than full screen")
+        ->disable_flag_override();
+    app.add_option("--size", size,
+                   "the window's size, or full screen the mode's, in pixels\n"
+                   "(default 1280x720)")
+        ->type_name("WxH");
     app.add_option("--music", music, "the music (default: mavko_boost.mp3 here)")
         ->type_name("FILE");
+    app.add_flag("--loop", loop, "start again from the beginning at the end of the music")
+        ->disable_flag_override();
     app.add_option("--scale", scale,
                    "draw the scene at F x the window's size (0.1 to 1),\n"
                    "or smaller when late to hold --fps (auto, the default)")
@@ -62,6 +89,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         return line;
     };
     line.settings.musicPath = music;
+    line.settings.windowed = windowed;
+    line.settings.loop = loop;
+    line.settings.timeBar = true;
+    if (!parseSize(size, line.settings.width, line.settings.height)) {
+        return bad("--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", size);
+    }
     if (!parseScale(scale, line.settings.fixedScale)) {
         return bad("--scale", "auto or a number from 0.1 to 1", scale);
     }

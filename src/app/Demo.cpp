@@ -1,5 +1,6 @@
 #include "app/Demo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/Window.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
+#include "render/TimeBarPainter.h"
 
 Demo* Demo::instance = nullptr;
 
@@ -17,20 +19,28 @@ namespace {
 
 // How long an idle loop waits for input before it shows the picture again.
 constexpr double idleWaitSeconds = 0.25;
+// How long the time bar stays after the input that showed it.
+constexpr double timeBarSeconds = 2.0;
 
 }  // namespace
 
 Demo::Demo(Settings settings)
     : settings(std::move(settings)),
-      pacer_(this->settings.fixedScale, 1.0 / this->settings.targetFps) {
+      pacer_(this->settings.fixedScale, 1.0 / this->settings.targetFps),
+      timeBarTimer_(timeBarSeconds) {
     instance = this;
+    width = static_cast<std::uint32_t>(this->settings.width);
+    height = static_cast<std::uint32_t>(this->settings.height);
     if (!window::init()) {
         abandonStartup("cannot start the window system");
         return;
     }
-    if (!window::open(static_cast<int>(width), static_cast<int>(height), 8, 8, 8, 0, 32, 0,
-                      window::Mode::fullscreen)) {
-        abandonStartup("cannot open the 1280x720 OpenGL window");
+    if (!window::open(
+            static_cast<int>(width), static_cast<int>(height), 8, 8, 8, 0, 32, 0,
+            this->settings.windowed ? window::Mode::windowed : window::Mode::fullscreen)) {
+        const std::string what = "cannot open the " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " OpenGL window";
+        abandonStartup(what.c_str());
         return;
     }
     window::setTitle(title.c_str());
@@ -55,6 +65,7 @@ Demo::Demo(Settings settings)
 }
 
 Demo::~Demo() {
+    timeBarPainter_.reset();
     renderer_.reset();
     audio::release(system);
     window::terminate();
@@ -90,6 +101,12 @@ bool Demo::run(FrameClock& clock) {
             return false;
         }
     }
+    if (settings.timeBar && !timeBarPainter_) {
+        timeBarPainter_ = std::make_unique<TimeBarPainter>();
+        if (!timeBarPainter_->build(initError)) {
+            return false;
+        }
+    }
     endMs = schedule.back().end;
     playFrames(clock);
     endPlayback();
@@ -106,9 +123,15 @@ void Demo::playFrames(FrameClock& clock) {
     schedule[0].part->enter(0);
     running = true;
 
-    while (nowMs < endMs && running) {
+    while (running) {
         if (!window::isOpen() || StopSignal::received() != 0 || !clock.moreFrames()) {
             break;
+        }
+        if (nowMs >= endMs) {
+            if (!settings.loop || endMs == 0) {
+                break;
+            }
+            startOver();
         }
         if (nowMs >= schedule[currentIndex].end) {
             schedule[currentIndex].part->leave();
@@ -117,6 +140,7 @@ void Demo::playFrames(FrameClock& clock) {
         }
         Part* part = schedule[currentIndex].part;
         const FrameStep step = pacer_.next(part, paused, picture());
+        const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
         if (clock.pictureWanted()) {
             if (step.drawScene) {
                 renderer_->plan = step.plan;
@@ -125,9 +149,16 @@ void Demo::playFrames(FrameClock& clock) {
             if (step.showStill) {
                 renderer_->showStill();
             }
+            // Over the window only: the still keeps the scene's picture alone.
+            if (timeBarShown) {
+                drawTimeBar();
+            }
         }
         if (step.idle) {
-            window::swapBuffersAndWait(idleWaitSeconds);
+            // Woken in time to take the bar away.
+            window::swapBuffersAndWait(timeBarShown
+                                           ? std::min(idleWaitSeconds, timeBarTimer_.secondsLeft())
+                                           : idleWaitSeconds);
         } else {
             window::swapBuffers();
         }
@@ -137,6 +168,7 @@ void Demo::playFrames(FrameClock& clock) {
         const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
         previousTicks = ticks;
         const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick;
+        timeBarTimer_.frameShown(ticks, clock.frequency());
         pacer_.frameDone(elapsedSeconds);
         if (!paused) {
             timeSec += elapsedSeconds;
@@ -161,6 +193,26 @@ void Demo::endPlayback() {
     }
 }
 
+void Demo::startOver() {
+    // Left already when a seek went to the end; leaving twice is harmless.
+    schedule[currentIndex].part->leave();
+    for (const ScheduleEntry& row : schedule) {
+        row.part->rewind();
+    }
+    ++seeks_;
+    nowMs = 0;
+    timeSec = 0.0;
+    audio::setPositionMs(channel, 0);
+    currentIndex = 0;
+    schedule[0].part->enter(0);
+}
+
+void Demo::drawTimeBar() {
+    timeBarPainter_->draw(timeBarContent(nowMs, endMs, schedule),
+                          static_cast<int>(renderer_->resolution[0]),
+                          static_cast<int>(renderer_->resolution[1]));
+}
+
 void Demo::clear() {
     schedule.clear();
 }
@@ -170,7 +222,26 @@ PictureKey Demo::picture() const {
             static_cast<int>(renderer_->resolution[1])};
 }
 
+void Demo::togglePause() {
+    paused = !paused;
+    audio::setPaused(channel, paused);
+    showTimeBar();
+}
+
+void Demo::showTimeBar() {
+    timeBarTimer_.request();
+}
+
+void Demo::pointerAt(int x, int y) {
+    // The first position is where the pointer already was, not a move.
+    if (pointer_ && *pointer_ != std::make_pair(x, y)) {
+        showTimeBar();
+    }
+    pointer_ = std::make_pair(x, y);
+}
+
 void Demo::seek(std::uint32_t ms) {
+    showTimeBar();
     ++seeks_;
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;

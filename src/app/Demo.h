@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FramePacer.h"
 #include "app/ScheduleEntry.h"
 #include "app/Settings.h"
+#include "app/TimeBar.h"
 
 class FrameClock;
 class Part;
@@ -40,14 +43,25 @@ public:
     // Removes every row; the parts are neither called nor deleted.
     void clear();
 
-    // Moves clock, music and current row to `ms`.
+    // Moves clock, music and current row to `ms`, and shows the time bar.
     void seek(std::uint32_t ms);
+
+    // Pauses or resumes picture and music together, and shows the time bar.
+    void togglePause();
+
+    // Shows the time bar (when the settings have one) for a while from the
+    // coming frame on.
+    void showTimeBar();
+
+    // Where the pointer is; a move shows the time bar.
+    void pointerAt(int x, int y);
 
     static Demo* instance;
 
     std::vector<ScheduleEntry> schedule;
     bool running = false;
     std::string title = "VurnTalvek";
+    // The size asked of the window system: the settings'.
     std::uint32_t width = 1280;
     std::uint32_t height = 720;
     std::int32_t currentIndex = 0;
@@ -71,9 +85,15 @@ private:
     void abandonStartup(const char* what);
     void playFrames(FrameClock& clock);
     void endPlayback();
+    // Back to the beginning at the end of the music, as on a fresh start.
+    void startOver();
+    void drawTimeBar();
     PictureKey picture() const;
 
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TimeBarPainter> timeBarPainter_;
     FramePacer pacer_;
+    TimeBarTimer timeBarTimer_;
     std::uint32_t seeks_ = 0;
+    std::optional<std::pair<int, int>> pointer_;
 };

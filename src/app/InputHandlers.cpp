@@ -2,10 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/Demo.h"
-#include "platform/Audio.h"
 #include "platform/Window.h"
 #include "render/Renderer.h"
 
@@ -19,16 +19,39 @@ void onResize(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+namespace {
+
+// How far Left and Right seek.
+constexpr std::uint32_t keySeekMs = 5000;
+
+}  // namespace
+
 void onKey(int key, int action) {
     Demo* demo = Demo::instance;
     if (!demo || action != window::press) {
         return;
     }
-    if (key == window::keySpace) {
-        demo->paused = !demo->paused;
-        audio::setPaused(demo->channel, demo->paused);
-    } else if (key == window::keyEsc) {
-        demo->running = false;
+    switch (key) {
+        case window::keySpace:
+            demo->togglePause();
+            break;
+        case window::keyEsc:
+            demo->running = false;
+            break;
+        case window::keyRight:
+            demo->seek(std::min(demo->nowMs + keySeekMs, demo->endMs));
+            break;
+        case window::keyLeft:
+            demo->seek(demo->nowMs > keySeekMs ? demo->nowMs - keySeekMs : 0);
+            break;
+        case window::keyHome:
+            demo->seek(0);
+            break;
+        case window::keyF:
+            window::setFullscreen(!window::isFullscreen());
+            break;
+        default:
+            break;
     }
 }
 
@@ -42,7 +65,10 @@ void onMouseButton(int button, int action) {
     scrubTo(x);
 }
 
-void onMouseMove(int x, int) {
+void onMouseMove(int x, int y) {
+    if (Demo* demo = Demo::instance) {
+        demo->pointerAt(x, y);
+    }
     if (window::getMouseButton(window::mouseButtonLeft) != window::press) {
         return;
     }
@@ -58,8 +84,14 @@ void scrubTo(int x) {
     if (!demo) {
         return;
     }
-    // The divisor is the width asked of the window system, not the current size.
-    const double fraction = static_cast<double>(x) / static_cast<double>(demo->width);
+    // The window's width in the cursor's unit, which may differ from its pixels.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    window::getWindowSize(&windowWidth, &windowHeight);
+    if (windowWidth <= 0) {
+        return;
+    }
+    const double fraction = static_cast<double>(x) / static_cast<double>(windowWidth);
     if (fraction < 0.0 || fraction > 1.0) {
         return;
     }

@@ -13,4 +13,12 @@ struct Settings {
     // times to hold `targetFps`.
     std::optional<float> fixedScale;
     int targetFps = 30;
+    // The window's size; full screen, the mode of this size.
+    int width = 1280;
+    int height = 720;
+    bool windowed = false;
+    // At the end of the music, picture and music start again from the beginning.
+    bool loop = false;
+    // A bar of the time appears on input: the demo's, never in a capture.
+    bool timeBar = false;
 };

@@ -31,6 +31,9 @@ GLFWwindow* open(int width, int height, int redBits, int greenBits, int blueBits
     glfwWindowHint(GLFW_DEPTH_BITS, depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, stencilBits);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    // Left where it is: GLFW reports no event for moving it to a full-screen
+    // window's centre, so the position known from the events would be wrong.
+    glfwWindowHint(GLFW_CENTER_CURSOR, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(width, height, "", monitor, nullptr);
     if (window) {
         glfwMakeContextCurrent(window);

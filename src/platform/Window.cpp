@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/GlfwContext.h"
@@ -17,6 +18,22 @@ struct State {
     // change), so an unchanged one is not set again.
     std::string title;
     int wheel = 0;
+    // Kept from the events, so that a click is taken where its button went
+    // down even when the pointer has moved on before the events are handled.
+    int cursorX = 0;
+    int cursorY = 0;
+    int width = 0;
+    int height = 0;
+    // The size asked of open: the full-screen mode.
+    int openedWidth = 0;
+    int openedHeight = 0;
+    bool hidden = false;
+    bool fullscreen = false;
+    // Where the window goes when it leaves full screen.
+    int windowedX = 0;
+    int windowedY = 0;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
     SizeCallback size = nullptr;
     KeyCallback key = nullptr;
     MouseButtonCallback mouseButton = nullptr;
@@ -27,13 +44,26 @@ struct State {
 
 State state;
 
-// Esc has its own code; other non-printable keys carry no meaning for the
-// callers and must not collide with it (3.x numbers Enter 257).
+// Non-printable keys have codes of their own only where the callers give them
+// a meaning; the rest must not collide with those (GLFW numbers Enter 257).
 int translateKey(int key) {
-    if (key == GLFW_KEY_ESCAPE) {
-        return keyEsc;
+    switch (key) {
+        case GLFW_KEY_ESCAPE:
+            return keyEsc;
+        case GLFW_KEY_LEFT:
+            return keyLeft;
+        case GLFW_KEY_RIGHT:
+            return keyRight;
+        case GLFW_KEY_HOME:
+            return keyHome;
+        default:
+            return key < 256 ? key : -1;
     }
-    return key < 256 ? key : -1;
+}
+
+void onWindowSize(GLFWwindow*, int width, int height) {
+    state.width = width;
+    state.height = height;
 }
 
 void onFramebufferSize(GLFWwindow*, int width, int height) {
@@ -56,8 +86,10 @@ void onMouseButton(GLFWwindow*, int button, int action, int) {
 }
 
 void onCursorPos(GLFWwindow*, double x, double y) {
+    state.cursorX = static_cast<int>(x);
+    state.cursorY = static_cast<int>(y);
     if (state.mousePos) {
-        state.mousePos(static_cast<int>(x), static_cast<int>(y));
+        state.mousePos(state.cursorX, state.cursorY);
     }
 }
 
@@ -83,12 +115,29 @@ bool init() {
 bool open(int width, int height, int redBits, int greenBits, int blueBits, int alphaBits,
           int depthBits, int stencilBits, Mode mode) {
     GLFWmonitor* monitor = mode == Mode::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+    // Leaving full screen, the window is centred on the desktop as it was before.
+    const GLFWvidmode* desktop = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    state.windowedX = desktop ? std::max(0, (desktop->width - width) / 2) : 0;
+    state.windowedY = desktop ? std::max(0, (desktop->height - height) / 2) : 0;
     state.handle = glfwcontext::open(width, height, redBits, greenBits, blueBits, alphaBits,
                                      depthBits, stencilBits, mode != Mode::hidden, monitor);
     if (!state.handle) {
         return false;
     }
     state.closed = false;
+    state.openedWidth = width;
+    state.openedHeight = height;
+    state.windowedWidth = width;
+    state.windowedHeight = height;
+    state.hidden = mode == Mode::hidden;
+    state.fullscreen = mode == Mode::fullscreen;
+    glfwGetWindowSize(state.handle, &state.width, &state.height);
+    double cursorX = 0.0;
+    double cursorY = 0.0;
+    glfwGetCursorPos(state.handle, &cursorX, &cursorY);
+    state.cursorX = static_cast<int>(cursorX);
+    state.cursorY = static_cast<int>(cursorY);
+    glfwSetWindowSizeCallback(state.handle, onWindowSize);
     glfwSetFramebufferSizeCallback(state.handle, onFramebufferSize);
     glfwSetKeyCallback(state.handle, onKey);
     glfwSetMouseButtonCallback(state.handle, onMouseButton);
@@ -183,11 +232,8 @@ void getMousePos(int* x, int* y) {
     if (!state.handle) {
         return;
     }
-    double cursorX = 0.0;
-    double cursorY = 0.0;
-    glfwGetCursorPos(state.handle, &cursorX, &cursorY);
-    *x = static_cast<int>(cursorX);
-    *y = static_cast<int>(cursorY);
+    *x = state.cursorX;
+    *y = state.cursorY;
 }
 
 int getMouseButton(int button) {
@@ -195,6 +241,34 @@ int getMouseButton(int button) {
         return release;
     }
     return glfwGetMouseButton(state.handle, button) == GLFW_PRESS ? press : release;
+}
+
+void getWindowSize(int* width, int* height) {
+    if (!state.handle) {
+        return;
+    }
+    *width = state.width;
+    *height = state.height;
+}
+
+void setFullscreen(bool fullscreen) {
+    if (!state.handle || state.closed || state.hidden || fullscreen == state.fullscreen) {
+        return;
+    }
+    if (fullscreen) {
+        glfwGetWindowPos(state.handle, &state.windowedX, &state.windowedY);
+        glfwGetWindowSize(state.handle, &state.windowedWidth, &state.windowedHeight);
+        glfwSetWindowMonitor(state.handle, glfwGetPrimaryMonitor(), 0, 0, state.openedWidth,
+                             state.openedHeight, GLFW_DONT_CARE);
+    } else {
+        glfwSetWindowMonitor(state.handle, nullptr, state.windowedX, state.windowedY,
+                             state.windowedWidth, state.windowedHeight, GLFW_DONT_CARE);
+    }
+    state.fullscreen = fullscreen;
+}
+
+bool isFullscreen() {
+    return state.fullscreen;
 }
 
 void terminate() {

@@ -3,11 +3,17 @@
 // One window with its GL context, driven by plain calls in the style of the
 // classic single-window interface: callbacks take plain integers, the size and
 // cursor callbacks fire once when registered, events are processed inside
-// swapBuffers, key repeats are dropped and Esc arrives as keyEsc.
+// swapBuffers, key repeats are dropped. Printable keys arrive as their
+// upper-case character; of the others Esc, the arrows Left and Right and Home
+// have codes of their own, the rest arrive as -1.
 namespace window {
 
 constexpr int keySpace = 32;
+constexpr int keyF = 'F';
 constexpr int keyEsc = 257;
+constexpr int keyLeft = 258;
+constexpr int keyRight = 259;
+constexpr int keyHome = 260;
 constexpr int release = 0;
 constexpr int press = 1;
 constexpr int mouseButtonLeft = 0;
@@ -50,8 +56,22 @@ void swapBuffers();
 // and runs the callbacks for the events that have arrived.
 void swapBuffersAndWait(double seconds);
 
+// Where the cursor was at the last position event delivered, or where it was
+// when the window opened: it agrees with the events handled so far, not with
+// the pointer's live position, which may have moved on since.
 void getMousePos(int* x, int* y);
 int getMouseButton(int button);
+
+// The window's size in screen coordinates, as the events handled so far left
+// it (the unit of cursor positions, unlike the size callback's pixels).
+void getWindowSize(int* width, int* height);
+
+// Full screen in the mode of the size the window was opened with, or back to
+// a window, which then gets its last place and size as a window (or, when it
+// opened full screen, the opening size centred on the screen). A hidden
+// window stays as it is.
+void setFullscreen(bool fullscreen);
+bool isFullscreen();
 
 void terminate();
 

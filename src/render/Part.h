@@ -4,7 +4,7 @@
 #include <string>
 
 // A scene as the driver sees it. Times are demo milliseconds from the start
-// of the presentation. leave and release must be harmless when repeated.
+// of the presentation. leave, rewind and release must be harmless when repeated.
 class Part {
 public:
     virtual ~Part() = default;
@@ -16,6 +16,9 @@ public:
     virtual void enter(std::uint32_t) {}
     virtual void render(std::uint32_t ms) = 0;
     virtual void leave() {}
+    // The presentation starts again: whatever the part kept of its earlier
+    // visits is forgotten, so the next one plays as the first did.
+    virtual void rewind() {}
 
     bool initialized = false;
     // Why init returned false, as a phrase the program can report.

@@ -17,6 +17,10 @@ void VurnPart::enter(std::uint32_t) {
     ++activations;
 }
 
+void VurnPart::rewind() {
+    activations = 0;
+}
+
 void VurnPart::render(std::uint32_t ms) {
     const double offsetSec = activations >= 2 ? 4.0 : 0.0;
     Renderer::instance->drawScene(program, variants, secondsFromMs(ms, offsetSec));

@@ -12,6 +12,7 @@ public:
     bool init() override;
     void enter(std::uint32_t ms) override;
     void render(std::uint32_t ms) override;
+    void rewind() override;
 
     ShaderProgram program;
     // The same stage for drawing at a reduced size and into the still.

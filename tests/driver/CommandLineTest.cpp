@@ -13,12 +13,22 @@ CommandLine parse(std::vector<const char*> args) {
     return parseCommandLine(static_cast<int>(args.size()), args.data());
 }
 
-TEST(CommandLineTest, NoArgumentsPlayTheWorkingDirectorysMusicAtAnAutomaticScale) {
+TEST(CommandLineTest, NoArgumentsPlayTheWorkingDirectorysMusicOnceFullScreenWithTheTimeBar) {
     const CommandLine line = parse({});
     ASSERT_EQ(line.outcome.kind, ArgumentsOutcome::Kind::parsed) << line.outcome.text;
     EXPECT_EQ(line.settings.musicPath, "mavko_boost.mp3");
     EXPECT_FALSE(line.settings.fixedScale);
     EXPECT_EQ(line.settings.targetFps, 30);
+    EXPECT_EQ(line.settings.width, 1280);
+    EXPECT_EQ(line.settings.height, 720);
+    EXPECT_FALSE(line.settings.windowed);
+    EXPECT_FALSE(line.settings.loop);
+    EXPECT_TRUE(line.settings.timeBar);
+}
+
+TEST(CommandLineTest, SettingsOfTheirOwnHaveNoTimeBar) {
+    // What the capture plays with unless it says otherwise.
+    EXPECT_FALSE(Settings{}.timeBar);
 }
 
 struct GoodCase {
@@ -26,6 +36,10 @@ struct GoodCase {
     std::optional<float> scale;
     int fps;
     const char* music;
+    int width = 1280;
+    int height = 720;
+    bool windowed = false;
+    bool loop = false;
 };
 
 TEST(CommandLineTest, GoodOptionsSetWhatTheySay) {
@@ -37,6 +51,25 @@ TEST(CommandLineTest, GoodOptionsSetWhatTheySay) {
         {{"--fps", "1"}, std::nullopt, 1, "mavko_boost.mp3"},
         {{"--fps", "240", "--music", "other.mp3"}, std::nullopt, 240, "other.mp3"},
         {{"--music=-odd name.mp3"}, std::nullopt, 30, "-odd name.mp3"},
+        {{"--windowed"}, std::nullopt, 30, "mavko_boost.mp3", 1280, 720, true},
+        {{"--size", "800x600"}, std::nullopt, 30, "mavko_boost.mp3", 800, 600},
+        {{"--windowed", "--size=1x16384"}, std::nullopt, 30, "mavko_boost.mp3", 1, 16384, true},
+        {{"--size", "640x480", "--size", "1920x1080"},
+         std::nullopt,
+         30,
+         "mavko_boost.mp3",
+         1920,
+         1080},
+        {{"--loop"}, std::nullopt, 30, "mavko_boost.mp3", 1280, 720, false, true},
+        {{"--loop", "--windowed", "--scale", "1", "--fps", "60", "--music", "a.mp3", "--size",
+          "320x200"},
+         1.0f,
+         60,
+         "a.mp3",
+         320,
+         200,
+         true,
+         true},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -45,6 +78,10 @@ TEST(CommandLineTest, GoodOptionsSetWhatTheySay) {
         EXPECT_EQ(line.settings.fixedScale, c.scale);
         EXPECT_EQ(line.settings.targetFps, c.fps);
         EXPECT_EQ(line.settings.musicPath, c.music);
+        EXPECT_EQ(line.settings.width, c.width);
+        EXPECT_EQ(line.settings.height, c.height);
+        EXPECT_EQ(line.settings.windowed, c.windowed);
+        EXPECT_EQ(line.settings.loop, c.loop);
     }
 }
 
@@ -64,6 +101,30 @@ TEST(CommandLineTest, ABadOptionIsSaidInOneSentence) {
          "--fps wants a whole number of frames per second from 1 to 240, not \"29.97\""},
         {{"--fps"}, "--fps needs a value"},
         {{"--scale"}, "--scale needs a value"},
+        {{"--size", "0x5"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"0x5\""},
+        {{"--size", "big"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"big\""},
+        {{"--size", "800x"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"800x\""},
+        {{"--size", "x600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"x600\""},
+        {{"--size", "800X600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"800X600\""},
+        {{"--size", "800x600x2"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"800x600x2\""},
+        {{"--size", "16385x600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"16385x600\""},
+        {{"--size", "800.5x600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"800.5x600\""},
+        {{"--size", "-800x600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"-800x600\""},
+        {{"--size", " 800x600"},
+         "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \" 800x600\""},
+        {{"--size"}, "--size needs a value"},
+        {{"--windowed=maybe"}, "--windowed takes no value"},
+        {{"--loop=0"}, "--loop takes no value"},
+        {{"--help=no"}, "--help takes no value"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"song.mp3"}, "unexpected argument \"song.mp3\""},
     };
@@ -81,7 +142,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutPlaying) {
     EXPECT_EQ(help.outcome.text.find("usage: vurntalvek [OPTIONS]"),
               help.outcome.text.find('\n') + 1)
         << help.outcome.text;
-    for (const char* option : {"--music FILE", "--scale auto|F", "--fps N", "--version"}) {
+    for (const char* option : {"--windowed", "--size WxH", "--music FILE", "--loop",
+                               "--scale auto|F", "--fps N", "--help", "--version"}) {
         EXPECT_NE(help.outcome.text.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(parse({"-h"}).outcome.kind, ArgumentsOutcome::Kind::help);

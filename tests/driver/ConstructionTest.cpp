@@ -48,6 +48,24 @@ TEST_F(ConstructionTest, OpensWindowThenRendererThenHandlersThenMusic) {
     EXPECT_EQ(Renderer::instance, nullptr);
 }
 
+TEST_F(ConstructionTest, OpensTheWindowOfTheSettingsSizeAsAWindowOrFullScreen) {
+    Settings settings;
+    settings.width = 800;
+    settings.height = 600;
+    settings.windowed = true;
+    {
+        const Demo demo(settings);
+        EXPECT_EQ(fake::log()[1], "window.open 800x600 8880 depth 32 stencil 0 windowed");
+    }
+    fake::reset();
+    settings.windowed = false;
+    fake::windowState().openSucceeds = false;
+    const Demo demo(settings);
+    EXPECT_EQ(fake::log()[1], "window.open 800x600 8880 depth 32 stencil 0 fullscreen");
+    EXPECT_NE(demo.startupError.find("cannot open the 800x600 OpenGL window"), std::string::npos)
+        << demo.startupError;
+}
+
 TEST_F(ConstructionTest, MissingMusicLeavesSoundNullAndLengthZero) {
     fake::audioState().soundLoads = false;
     fake::audioState().lengthMs = 5000;

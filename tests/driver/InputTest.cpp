@@ -121,10 +121,81 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrubCase{"RightOfTheWindow", 1281, 78000, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InputTest, ScrubDividesByTheRequestedWidthAfterAResize) {
-    onResize(640, 360);
-    scrubTo(640);
+TEST_F(InputTest, ScrubDividesByTheWindowsWidthInTheCursorsUnitNotItsPixels) {
+    // A window resized to 800 screen units, drawn at twice as many pixels.
+    fake::windowState().windowWidth = 800;
+    onResize(1600, 900);
+    scrubTo(400);
     EXPECT_EQ(demo->nowMs, 39000u);
+    scrubTo(801);
+    EXPECT_EQ(demo->nowMs, 39000u);
+    scrubTo(800);
+    EXPECT_EQ(demo->nowMs, 78000u);
+}
+
+struct KeySeekCase {
+    const char* name;
+    std::int32_t fromIndex;
+    std::uint32_t fromMs;
+    int key;
+    std::uint32_t target;
+    Calls partCalls;
+};
+
+class KeySeekTest : public InputTest, public ::testing::WithParamInterface<KeySeekCase> {};
+
+TEST_P(KeySeekTest, SeeksLikeAScrub) {
+    const KeySeekCase& c = GetParam();
+    demo->currentIndex = c.fromIndex;
+    demo->nowMs = c.fromMs;
+    demo->paused = true;
+    onKey(c.key, window::release);
+    EXPECT_EQ(demo->nowMs, c.fromMs) << "a release does nothing";
+    onKey(c.key, window::press);
+
+    EXPECT_EQ(demo->nowMs, c.target);
+    EXPECT_EQ(demo->timeSec, static_cast<double>(c.target) / 1000.0);
+    EXPECT_TRUE(demo->paused);
+    Calls expected = {"audio.setPosition " + std::to_string(c.target)};
+    expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
+    EXPECT_EQ(partAndMusicCalls(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeySeekTest,
+    ::testing::Values(
+        KeySeekCase{"RightFiveSecondsOn", 0, 10000, window::keyRight, 15000, {}},
+        KeySeekCase{"RightIntoTheNextRow",
+                    0,
+                    24000,
+                    window::keyRight,
+                    29000,
+                    {"T.leave", "V.enter(29000)"}},
+        KeySeekCase{"RightStopsAtTheEnd", 4, 75500, window::keyRight, 78000, {}},
+        KeySeekCase{"RightAtTheEndStaysThere", 4, 78000, window::keyRight, 78000, {}},
+        KeySeekCase{"LeftFiveSecondsBack", 0, 10000, window::keyLeft, 5000, {}},
+        KeySeekCase{"LeftIntoThePreviousRow",
+                    1,
+                    27000,
+                    window::keyLeft,
+                    22000,
+                    {"V.leave", "T.enter(22000)"}},
+        KeySeekCase{"LeftStopsAtTheStart", 0, 3000, window::keyLeft, 0, {}},
+        KeySeekCase{"LeftFromExactlyFiveSeconds", 0, 5000, window::keyLeft, 0, {}},
+        KeySeekCase{"HomeFromALaterRow", 3, 60000, window::keyHome, 0, {"V.leave", "T.enter(0)"}},
+        KeySeekCase{"HomeAtTheStart", 0, 0, window::keyHome, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, FSwitchesBetweenFullScreenAndAWindowOnEveryPress) {
+    fake::windowState().fullscreen = true;
+    onKey(window::keyF, window::press);
+    onKey(window::keyF, window::release);
+    EXPECT_FALSE(fake::windowState().fullscreen);
+    onKey(window::keyF, window::press);
+    EXPECT_TRUE(fake::windowState().fullscreen);
+    EXPECT_EQ(fake::log(), (Calls{"window.setFullscreen 0", "window.setFullscreen 1"}));
+    EXPECT_FALSE(demo->paused);
+    EXPECT_EQ(demo->nowMs, 0u);
 }
 
 struct KeyCase {

@@ -14,30 +14,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class PlaybackTest : public DriverTest {
-protected:
-    // A clock of 1000 ticks per second moving `msPerFrame` per frame.
-    static void stepClock(std::uint64_t msPerFrame) {
-        fake::timerState().frequency = 1000;
-        fake::timerState().stepPerRead = msPerFrame;
-    }
-
-    // Runs `action` inside the given swaps (1-based), as input arriving then.
-    static void onSwaps(std::vector<int> swaps, std::function<void()> action) {
-        auto count = std::make_shared<int>(0);
-        fake::windowState().onSwap = [=] {
-            ++*count;
-            if (std::find(swaps.begin(), swaps.end(), *count) != swaps.end()) {
-                action();
-            }
-        };
-    }
-
-    static void press(int key) {
-        fake::windowState().key(key, window::press);
-        fake::windowState().key(key, window::release);
-    }
-};
+using PlaybackTest = DriverTest;
 
 TEST_F(PlaybackTest, PlaysRowsInOrderAndEndsAtTheLastRowsEnd) {
     stepClock(10);

@@ -20,6 +20,7 @@ public:
     void enter(std::uint32_t ms) override { record("enter(" + std::to_string(ms) + ")"); }
     void render(std::uint32_t ms) override { record("render(" + std::to_string(ms) + ")"); }
     void leave() override { record("leave"); }
+    void rewind() override { record("rewind"); }
 
 private:
     void record(const std::string& call) { fake::log().push_back(name + "." + call); }

@@ -71,6 +71,21 @@ class RunningDemo:
             time.sleep(0.05)
         raise AssertionError(f"the title never showed the expected time; last: {self.title()}")
 
+    def pause(self, timeout=30):
+        """Presses space and returns the frozen time once it holds over a few frames."""
+        self.key("space")
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            time.sleep(2.5)
+            times = self.title_times()
+            if times is None:
+                raise AssertionError("the window lost its time title while pausing")
+            if times[0] == previous:
+                return times[0]
+            previous = times[0]
+        raise AssertionError(f"the time still moved {timeout} s after space; last: {self.title()}")
+
     def key(self, name):
         xdotool("key", name)
 

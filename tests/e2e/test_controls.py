@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from harness import DemoTestCase
+from harness import DemoTestCase, xdotool
 
 
 class ControlsTest(DemoTestCase):
@@ -11,19 +11,8 @@ class ControlsTest(DemoTestCase):
         super().setUp()
         self.demo = self.start_playing(30)
 
-    def pause(self, timeout=30):
-        """Presses space and waits until the frozen time holds over a few frames."""
-        self.demo.key("space")
-        deadline = time.monotonic() + timeout
-        previous = None
-        while time.monotonic() < deadline:
-            time.sleep(2.5)
-            times = self.demo.title_times()
-            self.assertIsNotNone(times, "the window lost its time title while pausing")
-            if times[0] == previous:
-                return times[0]
-            previous = times[0]
-        self.fail(f"the time still moved {timeout} s after space; last: {self.demo.title()}")
+    def pause(self):
+        return self.demo.pause()
 
     def end_with_esc(self):
         self.demo.key("Escape")
@@ -49,6 +38,23 @@ class ControlsTest(DemoTestCase):
         started = time.monotonic()
         self.end_with_esc()
         self.assertLess(time.monotonic() - started, 15)
+
+
+class ClickWhileBusyTest(DemoTestCase):
+    def test_a_click_seeks_where_the_button_went_down_though_the_pointer_moved_on(self):
+        # At full scale a frame of the tunnel takes a good part of a second here.
+        demo = self.start_playing(30, args=("--scale", "1"))
+        demo.pause()
+        # The first click has the next frame draw the whole picture again; the
+        # second click and the move after it arrive while that frame is drawn,
+        # and are handled together once it is shown.
+        xdotool("mousemove", "100", "360", "click", "1", "sleep", "0.1",
+                "mousemove", "448", "360", "click", "1", "mousemove", "1000", "360")
+        demo.wait_for_time(lambda now: now == 10500, timeout=30)  # 448 / 1280 of 30 s
+        time.sleep(2.5)
+        self.assertEqual(demo.title_times(), (10500, 30000))
+        demo.key("Escape")
+        self.assert_ends_cleanly(demo)
 
 
 if __name__ == "__main__":

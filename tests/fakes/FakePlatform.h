@@ -21,10 +21,16 @@ struct WindowState {
     bool open = false;
     int framebufferWidth = 1280;
     int framebufferHeight = 720;
+    // In screen coordinates, the unit of cursor positions.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
     int mouseX = 0;
     int mouseY = 0;
     int leftButton = window::release;
     std::vector<std::string> titles;
+    // The longest wait of each swapBuffersAndWait, in seconds.
+    std::vector<double> waits;
     // Runs inside swapBuffers, where input is delivered.
     std::function<void()> onSwap;
 

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "render/Renderer.h"
 #include "render/TextureTarget.h"
+#include "render/TimeBarPainter.h"
 
 Renderer* Renderer::instance = nullptr;
 
@@ -25,3 +26,19 @@ void Renderer::showStill() {
 TextureTarget::TextureTarget(std::uint32_t internalFormat) : internalFormat_(internalFormat) {}
 
 TextureTarget::~TextureTarget() = default;
+
+ShaderProgram::~ShaderProgram() = default;
+
+TimeBarPainter::TimeBarPainter() {
+    fake::log().push_back("renderer.timeBarCreate");
+}
+
+TimeBarPainter::~TimeBarPainter() = default;
+
+bool TimeBarPainter::build(std::string&) {
+    return true;
+}
+
+void TimeBarPainter::draw(const TimeBarContent& content, int, int) {
+    fake::log().push_back("renderer.timeBar " + content.text);
+}

@@ -30,6 +30,7 @@ bool open(int width, int height, int redBits, int greenBits, int blueBits, int a
                     " stencil " + std::to_string(stencilBits) +
                     (mode == Mode::fullscreen ? " fullscreen" : " windowed"));
     windowState().open = windowState().openSucceeds;
+    windowState().fullscreen = mode == Mode::fullscreen;
     return windowState().openSucceeds;
 }
 
@@ -92,8 +93,9 @@ void swapBuffers() {
     }
 }
 
-void swapBuffersAndWait(double) {
+void swapBuffersAndWait(double seconds) {
     log().push_back("window.swapAndWait");
+    windowState().waits.push_back(seconds);
     if (windowState().onSwap) {
         windowState().onSwap();
     }
@@ -106,6 +108,20 @@ void getMousePos(int* x, int* y) {
 
 int getMouseButton(int button) {
     return button == mouseButtonLeft ? windowState().leftButton : release;
+}
+
+void getWindowSize(int* width, int* height) {
+    *width = windowState().windowWidth;
+    *height = windowState().windowHeight;
+}
+
+void setFullscreen(bool fullscreen) {
+    log().push_back("window.setFullscreen " + std::to_string(fullscreen));
+    windowState().fullscreen = fullscreen;
+}
+
+bool isFullscreen() {
+    return windowState().fullscreen;
 }
 
 void terminate() {

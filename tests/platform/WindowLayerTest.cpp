@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,55 @@ namespace {
 std::vector<std::pair<int, int>> sizes;
 std::vector<std::pair<int, int>> positions;
 std::vector<int> wheels;
+// Cursor events and left presses in the order they were handled, each with
+// the position the layer gave for it.
+std::vector<std::string> pointerEvents;
+
+void recordPointerMove(int x, int y) {
+    pointerEvents.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+}
+void recordPress(int button, int action) {
+    if (button == window::mouseButtonLeft && action == window::press) {
+        int x = -1;
+        int y = -1;
+        window::getMousePos(&x, &y);
+        pointerEvents.push_back("press " + std::to_string(x) + "," + std::to_string(y));
+    }
+}
+
+// Runs a shell command (bounded by `timeout`) and returns its output, or fails the test.
+std::string run(const std::string& command) {
+    FILE* pipe = popen(("timeout 10 " + command).c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+    }
+    const int status = pipe ? pclose(pipe) : -1;
+    EXPECT_EQ(status, 0) << command;
+    while (!output.empty() && output.back() == '\n') {
+        output.pop_back();
+    }
+    return output;
+}
+
+// Handles events until `done` holds, for at most ten seconds.
+bool handleEventsUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        window::swapBuffersAndWait(0.05);
+    }
+    return true;
+}
+
+std::pair<int, int> windowSize() {
+    std::pair<int, int> size{-1, -1};
+    window::getWindowSize(&size.first, &size.second);
+    return size;
+}
 
 void recordSize(int width, int height) {
     sizes.emplace_back(width, height);
@@ -28,6 +80,7 @@ protected:
         sizes.clear();
         positions.clear();
         wheels.clear();
+        pointerEvents.clear();
         ASSERT_TRUE(window::init()) << window::lastError();
         ASSERT_TRUE(window::open(320, 200, 8, 8, 8, 0, 32, 0, window::Mode::windowed))
             << window::lastError();
@@ -60,6 +113,94 @@ TEST_F(WindowLayerTest, OpenWindowTakesTitlesAndSwapsUntilTerminated) {
     window::getMousePos(&x, &y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 9);
+}
+
+// Pointer and keyboard events come from xdotool; the window must be the one
+// under the pointer, as no other test draws on the display meanwhile.
+TEST_F(WindowLayerTest, AClickIsTakenWhereItsButtonWentDownThoughThePointerMovedOnSince) {
+    window::setTitle("window-layer-click");
+    window::setMousePosCallback(recordPointerMove);
+    window::setMouseButtonCallback(recordPress);
+    window::swapBuffers();
+    const std::string id = run("xdotool search --sync --onlyvisible --name '^window-layer-click$'");
+    ASSERT_FALSE(id.empty());
+    // All of it happens before the layer handles any of its events.
+    run("xdotool mousemove --sync --window " + id + " 100 50 click 1 mousemove --sync --window " +
+        id + " 300 60");
+    ASSERT_TRUE(handleEventsUntil([] {
+        return !pointerEvents.empty() && pointerEvents.back() == "move 300,60";
+    })) << ::testing::PrintToString(pointerEvents);
+    ASSERT_GE(pointerEvents.size(), 3u);
+    const std::vector<std::string> last(pointerEvents.end() - 3, pointerEvents.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"move 100,50", "press 100,50", "move 300,60"}));
+    int x = -1;
+    int y = -1;
+    window::getMousePos(&x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(300, 60));
+}
+
+TEST_F(WindowLayerTest, AFullScreenWindowKnowsThePointerWhereItWasAndWhereItGoes) {
+    window::terminate();
+    run("xdotool mousemove --sync 1000 360");
+    ASSERT_TRUE(window::init()) << window::lastError();
+    ASSERT_TRUE(window::open(1280, 720, 8, 8, 8, 0, 32, 0, window::Mode::fullscreen))
+        << window::lastError();
+    window::setMousePosCallback(recordPointerMove);
+    window::setMouseButtonCallback(recordPress);
+    for (int frame = 0; frame < 5; ++frame) {
+        window::swapBuffersAndWait(0.05);
+    }
+    int x = -1;
+    int y = -1;
+    window::getMousePos(&x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(1000, 360));
+    // To the centre, where the window system might have put the pointer itself.
+    run("xdotool mousemove --sync 640 360 click 1");
+    ASSERT_TRUE(handleEventsUntil([] {
+        return !pointerEvents.empty() && pointerEvents.back().rfind("press", 0) == 0;
+    })) << ::testing::PrintToString(pointerEvents);
+    EXPECT_EQ(pointerEvents.back(), "press 640,360");
+}
+
+TEST_F(WindowLayerTest, FullScreenCoversTheDisplayAndTheWindowComesBackAtItsSize) {
+    window::swapBuffers();
+    EXPECT_EQ(windowSize(), std::make_pair(320, 200));
+    EXPECT_FALSE(window::isFullscreen());
+    const std::string display = run("xdotool getdisplaygeometry");
+    int displayWidth = 0;
+    int displayHeight = 0;
+    ASSERT_EQ(std::sscanf(display.c_str(), "%d %d", &displayWidth, &displayHeight), 2) << display;
+
+    // The display has one mode (Xvfb's), the closest there is to 320x200.
+    window::setFullscreen(true);
+    EXPECT_TRUE(window::isFullscreen());
+    EXPECT_TRUE(handleEventsUntil([&] {
+        return windowSize() == std::make_pair(displayWidth, displayHeight);
+    })) << windowSize().first
+        << "x" << windowSize().second;
+
+    window::setFullscreen(false);
+    EXPECT_FALSE(window::isFullscreen());
+    EXPECT_TRUE(handleEventsUntil([] { return windowSize() == std::make_pair(320, 200); }))
+        << windowSize().first << "x" << windowSize().second;
+}
+
+TEST_F(WindowLayerTest, ArrowsHomeAndLettersHaveTheirCodesAndOtherSpecialKeysNone) {
+    static std::vector<int> keys;
+    keys.clear();
+    window::setTitle("window-layer-keys");
+    window::setKeyCallback([](int key, int action) {
+        if (action == window::press) {
+            keys.push_back(key);
+        }
+    });
+    window::swapBuffers();
+    const std::string id = run("xdotool search --sync --onlyvisible --name '^window-layer-keys$'");
+    run("xdotool mousemove --sync --window " + id + " 10 10");
+    run("xdotool key Right Left Home f Escape Return space");
+    EXPECT_TRUE(handleEventsUntil([] { return keys.size() >= 7; }));
+    EXPECT_EQ(keys, (std::vector<int>{window::keyRight, window::keyLeft, window::keyHome,
+                                      window::keyF, window::keyEsc, -1, window::keySpace}));
 }
 
 TEST(WindowLayerFailure, OpeningWithoutADisplayFailsWithTheReason) {

@@ -85,6 +85,18 @@ int getMouseButton(int) {
     return release;
 }
 
+void getWindowSize(int* width, int* height) {
+    *width = state.width;
+    *height = state.height;
+}
+
+// The hidden window never changes its mode.
+void setFullscreen(bool) {}
+
+bool isFullscreen() {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state.handle = nullptr;

@@ -54,6 +54,25 @@ TEST_F(VurnPartTimeTest, EveryEntryAfterTheFirstRunsFourSecondsAhead) {
     }
 }
 
+TEST_F(VurnPartTimeTest, ARewoundPartPlaysItsVisitsAsTheFirstTimeRound) {
+    VurnPart part;
+    ASSERT_TRUE(part.init());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        part.rewind();
+        part.enter(25500);
+        part.render(30000);
+        EXPECT_EQ(shaderTime(part), 30.0f);
+        part.enter(53000);
+        part.render(60000);
+        EXPECT_EQ(shaderTime(part), 64.0f);
+    }
+    part.rewind();
+    part.rewind();
+    part.render(40000);
+    EXPECT_EQ(shaderTime(part), 40.0f);
+}
+
 TEST_F(VurnPartTimeTest, RenderBeforeAnyEntryUsesNoOffset) {
     VurnPart part;
     ASSERT_TRUE(part.init());

@@ -1,0 +1,48 @@
+#include "app/TimeBar.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string clockText(std::uint32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u.%03u", ms / 60000, ms / 1000 % 60, ms % 1000);
+    return text;
+}
+
+TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,
+                              const std::vector<ScheduleEntry>& schedule) {
+    TimeBarContent content;
+    // The last frame may step past the end.
+    const std::uint32_t shownMs = std::min(ms, endMs);
+    content.text = clockText(shownMs) + " / " + clockText(endMs);
+    if (endMs == 0) {
+        return content;
+    }
+    const auto fraction = [endMs](std::uint32_t at) {
+        return static_cast<float>(static_cast<double>(at) / static_cast<double>(endMs));
+    };
+    content.played = fraction(shownMs);
+    for (const ScheduleEntry& row : schedule) {
+        if (row.start > 0 && row.start < endMs) {
+            content.cuts.push_back(fraction(row.start));
+        }
+    }
+    return content;
+}
+
+TimeBarTimer::TimeBarTimer(double holdSeconds) : holdSeconds_(holdSeconds) {}
+
+void TimeBarTimer::frameShown(std::uint64_t ticks, std::uint64_t ticksPerSecond) {
+    now_ = ticks;
+    ticksPerSecond_ = ticksPerSecond;
+    if (requested_) {
+        requested_ = false;
+        until_ =
+            ticks + static_cast<std::uint64_t>(holdSeconds_ * static_cast<double>(ticksPerSecond));
+    }
+}
+
+double TimeBarTimer::secondsLeft() const {
+    return shown() ? static_cast<double>(until_ - now_) / static_cast<double>(ticksPerSecond_)
+                   : 0.0;
+}

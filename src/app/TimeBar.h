@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ScheduleEntry.h"
+#include "render/TimeBarPainter.h"
+
+// "1:04.200": minutes, then seconds to the millisecond.
+std::string clockText(std::uint32_t ms);
+
+// What the bar shows at `ms` of a presentation ending at `endMs`: a cut where
+// each row of `schedule` but the first starts, and "now / end".
+TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,
+                              const std::vector<ScheduleEntry>& schedule);
+
+// When the bar shows: from a request (input) until `holdSeconds` after the
+// last one, timed by the frame clock's readings.
+class TimeBarTimer {
+public:
+    explicit TimeBarTimer(double holdSeconds);
+
+    // Input asks for the bar; its time starts when the frame that handled the
+    // input has been shown.
+    void request() { requested_ = true; }
+
+    // The clock's reading after a frame was shown, at `ticksPerSecond`.
+    void frameShown(std::uint64_t ticks, std::uint64_t ticksPerSecond);
+
+    bool shown() const { return now_ < until_; }
+
+    // Until it goes, at the last reading; 0 once gone.
+    double secondsLeft() const;
+
+private:
+    double holdSeconds_;
+    bool requested_ = false;
+    std::uint64_t now_ = 0;
+    std::uint64_t until_ = 0;
+    std::uint64_t ticksPerSecond_ = 1;
+};
