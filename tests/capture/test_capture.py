@@ -18,7 +18,7 @@ import time
 import unittest
 import zlib
 
-from testsupport import run_program, temp_folder, wait_until
+from testsupport import assert_one_error_line, run_program, temp_folder, wait_until
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -103,11 +103,7 @@ class CaptureTestCase(unittest.TestCase):
     def assert_one_error_line(self, result, status, *parts):
         self.assertEqual(result.returncode, status, result.stderr)
         self.assertEqual(result.stdout, "")
-        lines = result.stderr.splitlines()
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertTrue(lines[0].startswith("vurntalvek-capture: "), lines[0])
-        for part in parts:
-            self.assertIn(part, lines[0])
+        assert_one_error_line(self, result.stderr, "vurntalvek-capture", *parts)
 
 
 class FramesTest(CaptureTestCase):

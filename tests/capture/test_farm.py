@@ -7,12 +7,12 @@ import os
 import pty
 import re
 import select
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
+
+from testsupport import assert_one_error_line, run_program, temp_folder
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -25,30 +25,25 @@ FRAMES = 6
 
 
 def farm(*args, env=None, timeout=180):
-    return subprocess.run([FARM, *args], capture_output=True, text=True, env=env,
-                          timeout=timeout)
+    return run_program([FARM, *args], env=env, timeout=timeout)
 
 
 def probe(video):
     """The streams of a video by kind, each with its frames counted."""
-    result = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_streams",
-                             "-of", "json", video], check=True, capture_output=True, text=True)
+    result = run_program(["ffprobe", "-v", "error", "-count_frames", "-show_streams",
+                          "-of", "json", video], timeout=60, check=True)
     return {stream["codec_type"]: stream for stream in json.loads(result.stdout)["streams"]}
 
 
 def captures_running(path):
     """Capture processes whose command line names `path`."""
-    found = subprocess.run(["pgrep", "-f", f"vurntalvek-capture .*{re.escape(path)}"],
-                           capture_output=True, text=True)
+    found = run_program(["pgrep", "-f", f"vurntalvek-capture .*{re.escape(path)}"], timeout=10)
     return found.stdout.split()
 
 
-@unittest.skipUnless(shutil.which("parallel") and shutil.which("ffprobe"),
-                     "needs GNU parallel and ffmpeg")
 class FarmTestCase(unittest.TestCase):
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="vurntalvek-farm-")
-        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
+        self.directory = temp_folder("vurntalvek-farm-", self.addCleanup)
 
     def path(self, *names):
         return os.path.join(self.directory, *names)
@@ -56,25 +51,15 @@ class FarmTestCase(unittest.TestCase):
     def assert_one_error_line(self, result, status, *parts):
         self.assertEqual(result.returncode, status, result.stderr)
         self.assertEqual(result.stdout, "")
-        lines = result.stderr.splitlines()
-        self.assertEqual(len(lines), 1, result.stderr)
-        self.assertTrue(lines[0].startswith("capture-farm: "), lines[0])
-        for part in parts:
-            self.assertIn(part, lines[0])
+        assert_one_error_line(self, result.stderr, "capture-farm", *parts)
 
 
 class FarmVideoTest(FarmTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.reference = tempfile.mkdtemp(prefix="vurntalvek-farm-reference-")
+        cls.reference = temp_folder("vurntalvek-farm-reference-", cls.addClassCleanup)
         cls.direct = os.path.join(cls.reference, "capture.mp4")
-        result = subprocess.run([CAPTURE, *OPTIONS, cls.direct], capture_output=True, text=True,
-                                timeout=120)
-        assert result.returncode == 0, result.stderr
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.reference, ignore_errors=True)
+        run_program([CAPTURE, *OPTIONS, cls.direct], timeout=120, check=True)
 
     def assert_the_capture_video(self, out):
         streams = probe(out)
@@ -101,7 +86,7 @@ class FarmVideoTest(FarmTestCase):
         out = self.path("videos", "capture.mkv")
         os.mkdir(self.path("videos"))
         direct = self.path("capture.mkv")
-        self.assertEqual(subprocess.run([CAPTURE, *OPTIONS, direct], timeout=120).returncode, 0)
+        run_program([CAPTURE, *OPTIONS, direct], timeout=120, check=True)
 
         controller, terminal = pty.openpty()
         self.addCleanup(os.close, controller)
@@ -182,8 +167,9 @@ class FarmErrorTest(FarmTestCase):
     def test_a_shard_that_fills_the_disk(self):
         disk = self.path("disk")
         os.mkdir(disk)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=96k", "tmpfs", disk], check=True)
-        self.addCleanup(subprocess.run, ["umount", disk], check=True)
+        run_program(["mount", "-t", "tmpfs", "-o", "size=96k", "tmpfs", disk], timeout=30,
+                    check=True)
+        self.addCleanup(run_program, ["umount", disk], timeout=30, check=True)
         out = os.path.join(disk, "capture.mp4")
         result = farm("--jobs", "2", "--width", "160", "--height", "90", "--fps", "4",
                       "--from", "11", "--to", "14", "--music", MUSIC, out)

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from testsupport import run_program, temp_folder
+from testsupport import assert_one_error_line, run_program, temp_folder
 
 DEMO = os.environ["VURNTALVEK_BINARY"]
 SOUNDTRACK_TOOL = os.environ["VURNTALVEK_SOUNDTRACK_TOOL"]
@@ -134,8 +134,4 @@ class DemoTestCase(unittest.TestCase):
         self.assertEqual(stderr, "")
 
     def assert_one_error_line(self, stderr, *fragments):
-        lines = [line for line in stderr.splitlines() if line]
-        self.assertEqual(len(lines), 1, stderr)
-        self.assertTrue(lines[0].startswith("vurntalvek: "), lines[0])
-        for fragment in fragments:
-            self.assertIn(fragment, lines[0])
+        assert_one_error_line(self, stderr, "vurntalvek", *fragments)

@@ -29,6 +29,16 @@ def run_program(args, *, timeout, check=False, **options):
     return result
 
 
+def assert_one_error_line(test, stderr, program, *fragments):
+    """That a program said what stopped it in one line of its own, naming
+    every fragment."""
+    lines = stderr.splitlines()
+    test.assertEqual(len(lines), 1, stderr)
+    test.assertTrue(lines[0].startswith(f"{program}: "), lines[0])
+    for fragment in fragments:
+        test.assertIn(fragment, lines[0])
+
+
 def wait_until(timeout, condition, step=0.05):
     """Asks `condition` every `step` seconds until it holds or `timeout`
     seconds pass; returns whether it held."""
