@@ -109,7 +109,10 @@ struct Answer {
     std::string error;
 };
 
-Answer askCreateSound(const std::string& path, std::chrono::milliseconds deadline) {
+// With `asNobody`, a child started as root gives up its rights first, so that
+// a file's mode counts.
+Answer askCreateSound(const std::string& path, std::chrono::milliseconds deadline,
+                      bool asNobody = false) {
     int fds[2];
     if (pipe(fds) != 0) {
         throw std::runtime_error("cannot make a pipe");
@@ -117,6 +120,10 @@ Answer askCreateSound(const std::string& path, std::chrono::milliseconds deadlin
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        constexpr uid_t nobody = 65534;
+        if (asNobody && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            _exit(1);
+        }
         audio::System* system = audio::createSystem();
         std::string error;
         const bool refused = audio::createSound(system, path.c_str(), error) == nullptr;
@@ -231,18 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnreadableFile, IsRefusedAsPermissionDenied) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file, whatever its mode";
-    }
     const TempFolder dir("vurntalvek-audio");
+    // Only the file's own mode keeps it from a reader who is not root.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     const std::string path = dir.file("locked.mp3");
     writeFile(path, readFile(soundFiles().twoSeconds));
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    const Answer readable = askCreateSound(path, std::chrono::seconds(10), true);
+    ASSERT_TRUE(readable.returned);
+    ASSERT_FALSE(readable.refused) << readable.error;
+
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    audio::System* system = audio::createSystem();
-    std::string error;
-    EXPECT_EQ(audio::createSound(system, path.c_str(), error), nullptr);
-    EXPECT_EQ(error, "permission denied");
-    audio::release(system);
+    const Answer locked = askCreateSound(path, std::chrono::seconds(10), true);
+    ASSERT_TRUE(locked.returned);
+    EXPECT_TRUE(locked.refused);
+    EXPECT_EQ(locked.error, "permission denied");
 }
 
 TEST_F(AudioApi, PlaysFromTheBeginningInRealTime) {
