@@ -79,12 +79,23 @@ class FarmVideoTest(FarmTestCase):
         self.assert_the_capture_video(out)
 
     def test_machines_from_a_hosts_file_and_the_shards_done_on_a_terminal(self):
-        # ":" is this machine, reached the way parallel reaches the hosts listed.
+        # ":" is this machine; "farmhost" is reached through a stand-in for
+        # ssh that runs the command here as sshd would: in a login's clean
+        # environment, without a display.
         hosts = self.path("hosts")
         with open(hosts, "w") as file:
-            file.write("# the farm\n\n2/:\n")
-        out = self.path("videos", "capture.mkv")
-        os.mkdir(self.path("videos"))
+            file.write("# the farm\n\n2/:\n1/farmhost\n")
+        ssh = self.path("ssh")
+        logins = self.path("logins")
+        with open(ssh, "w") as file:
+            file.write(f'#!/bin/sh\necho "$1" >>"{logins}"\nshift\n[ "$1" = -- ] && shift\n'
+                       'exec env -i HOME="$HOME" PATH="$PATH" SHELL=/bin/sh USER="$(id -un)" '
+                       'LOGNAME="$(id -un)" sh -c "$*"\n')
+        os.chmod(ssh, 0o755)
+        # What GNU parallel would replace, and what a shell would expand.
+        folder = self.path("videos {} {.} {#} it's $HOME")
+        out = os.path.join(folder, "capture.mkv")
+        os.mkdir(folder)
         direct = self.path("capture.mkv")
         run_program([CAPTURE, *OPTIONS, direct], timeout=120, check=True)
 
@@ -92,7 +103,7 @@ class FarmVideoTest(FarmTestCase):
         self.addCleanup(os.close, controller)
         process = subprocess.Popen([FARM, "--hosts", hosts, "--shards", "3", *OPTIONS, out],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=terminal)
+                                   stderr=terminal, env={**os.environ, "PARALLEL_SSH": ssh})
         os.close(terminal)
         shown = b""
         deadline = time.monotonic() + 180
@@ -116,6 +127,8 @@ class FarmVideoTest(FarmTestCase):
         self.assertRegex(text, rf"\] {FRAMES}/{FRAMES} frames ")
         with open(out, "rb") as farmed, open(direct, "rb") as one:
             self.assertTrue(farmed.read() == one.read(), "not the video of one capture")
+        with open(logins) as file:
+            self.assertIn("farmhost", file.read().split(), "no shard went to the host listed")
 
 
 class FarmErrorTest(FarmTestCase):
