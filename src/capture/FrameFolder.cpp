@@ -121,6 +121,22 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+std::string cannotRead(const std::string& folder, int reason) {
+    return "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+}
+
+// The folder's description, nothing when it has none; false with the error
+// when it cannot be read.
+bool readFolderDescription(const std::string& folder, std::optional<std::string>& found,
+                           std::string& error) {
+    const int reason = readDescription(folder + "/" + descriptionFileName, found);
+    if (reason != 0) {
+        error = cannotRead(folder, reason);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string frameFileName(std::size_t index) {
@@ -152,7 +168,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
             reason = listCaptureFiles(folder, frames, leftovers);
         }
         if (reason != 0) {
-            error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+            error = cannotRead(folder, reason);
             return false;
         }
         if (found == description) {
@@ -196,9 +212,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
 bool folderStillHolds(const std::string& folder, const std::string& description,
                       std::string& error) {
     std::optional<std::string> found;
-    const int reason = readDescription(folder + "/" + descriptionFileName, found);
-    if (reason != 0) {
-        error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+    if (!readFolderDescription(folder, found, error)) {
         return false;
     }
     if (found == description) {
@@ -213,14 +227,12 @@ bool folderStillHolds(const std::string& folder, const std::string& description,
 bool folderHoldsCapture(const std::string& folder, const std::string& description,
                         std::string& error) {
     std::optional<std::string> found;
-    const int reason = readDescription(folder + "/" + descriptionFileName, found);
-    if (reason != 0) {
-        error = "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+    if (!readFolderDescription(folder, found, error)) {
         return false;
     }
     struct stat info {};
     if (!found && stat(folder.c_str(), &info) != 0) {
-        error = "cannot read " + quoted(folder) + ": " + std::strerror(errno);
+        error = cannotRead(folder, errno);
         return false;
     }
     if (!found) {
