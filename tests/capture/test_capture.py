@@ -18,7 +18,7 @@ import time
 import unittest
 import zlib
 
-from testsupport import assert_one_error_line, run_program, temp_folder, wait_until
+from testsupport import ProgramTestCase, run_program, temp_folder, wait_until
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -93,17 +93,8 @@ def creates_files(folder):
         return False
 
 
-class CaptureTestCase(unittest.TestCase):
-    def setUp(self):
-        self.directory = temp_folder("vurntalvek-capture-", self.addCleanup)
-
-    def path(self, *names):
-        return os.path.join(self.directory, *names)
-
-    def assert_one_error_line(self, result, status, *parts):
-        self.assertEqual(result.returncode, status, result.stderr)
-        self.assertEqual(result.stdout, "")
-        assert_one_error_line(self, result.stderr, "vurntalvek-capture", *parts)
+class CaptureTestCase(ProgramTestCase):
+    program = "vurntalvek-capture"
 
 
 class FramesTest(CaptureTestCase):

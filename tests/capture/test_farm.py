@@ -12,7 +12,7 @@ import subprocess
 import time
 import unittest
 
-from testsupport import assert_one_error_line, run_program, temp_folder
+from testsupport import ProgramTestCase, run_program, temp_folder
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -41,17 +41,8 @@ def captures_running(path):
     return found.stdout.split()
 
 
-class FarmTestCase(unittest.TestCase):
-    def setUp(self):
-        self.directory = temp_folder("vurntalvek-farm-", self.addCleanup)
-
-    def path(self, *names):
-        return os.path.join(self.directory, *names)
-
-    def assert_one_error_line(self, result, status, *parts):
-        self.assertEqual(result.returncode, status, result.stderr)
-        self.assertEqual(result.stdout, "")
-        assert_one_error_line(self, result.stderr, "capture-farm", *parts)
+class FarmTestCase(ProgramTestCase):
+    program = "capture-farm"
 
 
 class FarmVideoTest(FarmTestCase):

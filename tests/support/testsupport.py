@@ -1,11 +1,14 @@
 """What the Python test suites share: scratch folders, programs run to their
-end with a deadline, and polling with one. The suites find it through
+end with a deadline, polling with one, and a test case for a program run
+from the command line. The suites find it through
 PYTHONPATH, which their CTest entries set."""
 
+import os
 import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 
 def temp_folder(prefix, add_cleanup):
@@ -48,3 +51,23 @@ def wait_until(timeout, condition, step=0.05):
             return False
         time.sleep(step)
     return True
+
+
+class ProgramTestCase(unittest.TestCase):
+    """A test of a program run from the command line, with a scratch folder
+    of its own. `program` is the name its error lines begin with."""
+
+    program = None
+
+    def setUp(self):
+        self.directory = temp_folder(f"{self.program}-", self.addCleanup)
+
+    def path(self, *names):
+        return os.path.join(self.directory, *names)
+
+    def assert_one_error_line(self, result, status, *parts):
+        """That the program ended with `status`, printing nothing but its one
+        error line, which names every part."""
+        self.assertEqual(result.returncode, status, result.stderr)
+        self.assertEqual(result.stdout, "")
+        assert_one_error_line(self, result.stderr, self.program, *parts)
