@@ -18,7 +18,7 @@ import time
 import unittest
 import zlib
 
-from testsupport import ProgramTestCase, run_program, temp_folder, wait_until
+from testsupport import ProgramTestCase, run_on_terminal, run_program, temp_folder, wait_until
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -130,26 +130,8 @@ class FramesTest(CaptureTestCase):
         out = self.path("frames")
         args = [CAPTURE, "--width", "16", "--height", "16", "--fps", "4", "--from", "1",
                 "--to", "2", "--music", MUSIC, *extra, out]
-        controller, terminal = pty.openpty()
-        self.addCleanup(os.close, controller)
-        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=terminal)
-        os.close(terminal)
-        shown = b""
-        while True:
-            ready, _, _ = select.select([controller], [], [], 60)
-            self.assertTrue(ready, "no output on the terminal for 60 s")
-            try:
-                chunk = os.read(controller, 4096)
-            except OSError:  # the terminal's other end has closed
-                break
-            if not chunk:
-                break
-            shown += chunk
-        self.assertEqual(process.wait(timeout=60), 0)
-        self.assertEqual(process.stdout.read(), b"")
-        process.stdout.close()
-        text = shown.decode()
+        status, stdout, text = run_on_terminal(args, timeout=120)
+        self.assertEqual((status, stdout), (0, b""), text)
         self.assertIn(f"0/{total} frames", text)
         self.assertRegex(text, rf"{total}/{total} frames  \d+\.\d\d fps  0:00 left")
         self.assertNotRegex(text, rf"\d+/(?!{total} )\d+ frames")

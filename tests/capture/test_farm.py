@@ -4,15 +4,13 @@ that one capture with the same options makes; its errors and its stop."""
 import glob
 import json
 import os
-import pty
 import re
-import select
 import signal
 import subprocess
 import time
 import unittest
 
-from testsupport import ProgramTestCase, run_program, temp_folder
+from testsupport import ProgramTestCase, run_on_terminal, run_program, temp_folder
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -90,28 +88,10 @@ class FarmVideoTest(FarmTestCase):
         direct = self.path("capture.mkv")
         run_program([CAPTURE, *OPTIONS, direct], timeout=120, check=True)
 
-        controller, terminal = pty.openpty()
-        self.addCleanup(os.close, controller)
-        process = subprocess.Popen([FARM, "--hosts", hosts, "--shards", "3", *OPTIONS, out],
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                   stderr=terminal, env={**os.environ, "PARALLEL_SSH": ssh})
-        os.close(terminal)
-        shown = b""
-        deadline = time.monotonic() + 180
-        while True:
-            ready, _, _ = select.select([controller], [], [], max(deadline - time.monotonic(), 0))
-            self.assertTrue(ready, f"the terminal showed nothing more: {shown!r}")
-            try:
-                chunk = os.read(controller, 4096)
-            except OSError:  # the terminal's other end has closed
-                break
-            if not chunk:
-                break
-            shown += chunk
-        self.assertEqual(process.wait(timeout=60), 0, shown)
-        self.assertEqual(process.stdout.read(), b"")
-        process.stdout.close()
-        text = shown.decode()
+        status, stdout, text = run_on_terminal(
+            [FARM, "--hosts", hosts, "--shards", "3", *OPTIONS, out], timeout=180,
+            env={**os.environ, "PARALLEL_SSH": ssh})
+        self.assertEqual((status, stdout), (0, b""), text)
         counts = [int(done) for done in re.findall(r"\] (\d+)/3 shards", text)]
         self.assertEqual(counts, sorted(counts), text)
         self.assertEqual((counts[0], counts[-1]), (0, 3), text)

@@ -4,6 +4,8 @@ from the command line. The suites find it through
 PYTHONPATH, which their CTest entries set."""
 
 import os
+import pty
+import select
 import shutil
 import subprocess
 import tempfile
@@ -40,6 +42,43 @@ def assert_one_error_line(test, stderr, program, *fragments):
     test.assertTrue(lines[0].startswith(f"{program}: "), lines[0])
     for fragment in fragments:
         test.assertIn(fragment, lines[0])
+
+
+def run_on_terminal(args, *, timeout, **options):
+    """Runs a program to its end with its standard error on a terminal, as
+    from an interactive shell, and no input. Returns its status, what it wrote
+    to standard output (bytes) and what the terminal showed (text). Fails the
+    calling test when it has not ended within `timeout` seconds."""
+    controller, terminal = pty.openpty()
+    try:
+        process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=terminal, **options)
+    finally:
+        os.close(terminal)
+    shown = b""
+    deadline = time.monotonic() + timeout
+    try:
+        while True:
+            left = deadline - time.monotonic()
+            ready, _, _ = select.select([controller], [], [], max(left, 0))
+            if not ready:
+                process.kill()
+                process.wait()
+                raise AssertionError(f"{args[0]} still ran after {timeout} s; the terminal "
+                                     f"showed {shown!r}")
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:  # the terminal's other end has closed
+                break
+            if not chunk:
+                break
+            shown += chunk
+    finally:
+        os.close(controller)
+    with process:
+        stdout = process.stdout.read()
+        status = process.wait(timeout=max(deadline - time.monotonic(), 1))
+    return status, stdout, shown.decode()
 
 
 def wait_until(timeout, condition, step=0.05):
