@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Timeline.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
 #include "app/SystemClock.h"
@@ -86,7 +87,9 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
     VurnPart lattice;
     const bool isTunnel = std::strcmp(scene, "tunnel") == 0;
     // The last tunnel row and the first lattice row.
-    ShiftedPart shown(isTunnel ? static_cast<Part&>(tunnel) : lattice, isTunnel ? 64200 : 25500);
+    ShiftedPart shown(isTunnel ? static_cast<Part&>(tunnel) : lattice,
+                      isTunnel ? timeline::lastStartMs(timeline::Scene::tunnel)
+                               : timeline::firstStartMs(timeline::Scene::lattice));
     demo.addEntry(&shown, 0, ms);
     NotingClock clock;
     if (!demo.run(clock)) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkFlags.h"
 #include "MedianReporter.h"
 #include "render/OffscreenContext.h"
 #include "render/ShaderProgram.h"
@@ -46,17 +47,7 @@ void drawFrames(benchmark::State& state, OffscreenContext& gl, ShaderProgram& pr
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args{argv[0]};
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
-    args.push_back(interleaving.data());
-    args.push_back(aggregatesOnly.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+    if (!initializeBenchmark(argc, argv)) {
         return 1;
     }
 

@@ -3,16 +3,14 @@
 #include <cstdio>
 #include <iterator>
 
+#include "Timeline.h"
 #include "app/Demo.h"
-#include "app/Timeline.h"
 
 void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs) {
-    const std::size_t count = std::size(timeline::rows);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < std::size(timeline::rows); ++i) {
         const timeline::Row& row = timeline::rows[i];
         Part& part = row.scene == timeline::Scene::tunnel ? tunnel : lattice;
-        const std::uint32_t end = i + 1 < count ? timeline::rows[i + 1].startMs : songLengthMs;
-        demo.addEntry(&part, row.startMs, end);
+        demo.addEntry(&part, row.startMs, timeline::rowEndMs(i, songLengthMs));
     }
 }
 

@@ -1,20 +1,17 @@
 #include "app/TimeBar.h"
 
 #include <algorithm>
-#include <cstdio>
 
-std::string clockText(std::uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u:%02u.%03u", ms / 60000, ms / 1000 % 60, ms % 1000);
-    return text;
-}
+#include "TimeText.h"
 
 TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,
                               const std::vector<ScheduleEntry>& schedule) {
     TimeBarContent content;
     // The last frame may step past the end.
     const std::uint32_t shownMs = std::min(ms, endMs);
-    content.text = clockText(shownMs) + " / " + clockText(endMs);
+    using timeline::ClockUnit;
+    content.text = timeline::clockText(shownMs, ClockUnit::milliseconds) + " / " +
+                   timeline::clockText(endMs, ClockUnit::milliseconds);
     if (endMs == 0) {
         return content;
     }

@@ -7,9 +7,6 @@
 #include "app/ScheduleEntry.h"
 #include "render/TimeBarPainter.h"
 
-// "1:04.200": minutes, then seconds to the millisecond.
-std::string clockText(std::uint32_t ms);
-
 // What the bar shows at `ms` of a presentation ending at `endMs`: a cut where
 // each row of `schedule` but the first starts, and "now / end".
 TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,

@@ -11,13 +11,9 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+#include "TimeText.h"
 
-std::string seconds(std::uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%03u s", ms / 1000, ms % 1000);
-    return text;
-}
+namespace {
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -46,8 +42,8 @@ std::string describeCapture(const Options& options, const CaptureRange& range,
     std::snprintf(scale, sizeof scale, "scale %g\n", options.scale);
     text += scale;
     text += "supersample " + std::to_string(options.supersample) + "\n";
-    text += "from " + seconds(range.fromMs) + "\n";
-    text += "to " + seconds(range.toMs) + "\n";
+    text += "from " + timeline::secondsText(range.fromMs) + " s\n";
+    text += "to " + timeline::secondsText(range.toMs) + " s\n";
     text += "music " + musicFingerprint + "\n";
     return text;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "TimeText.h"
+
 namespace {
 
-std::string secondsText(std::uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%03u s", ms / 1000, ms % 1000);
-    return text;
+std::string musicEnd(std::uint32_t musicMs) {
+    return " (" + timeline::secondsText(musicMs) + " s)";
 }
 
 }  // namespace
@@ -15,12 +15,12 @@ std::string secondsText(std::uint32_t ms) {
 std::optional<CaptureRange> resolveRange(std::uint32_t fromMs, std::optional<std::uint32_t> toMs,
                                          std::uint32_t musicMs, std::string& error) {
     if (fromMs >= musicMs) {
-        error = "--from is at or past the end of the music (" + secondsText(musicMs) + ")";
+        error = "--from is at or past the end of the music" + musicEnd(musicMs);
         return std::nullopt;
     }
     const std::uint32_t to = toMs.value_or(musicMs);
     if (to > musicMs) {
-        error = "--to is past the end of the music (" + secondsText(musicMs) + ")";
+        error = "--to is past the end of the music" + musicEnd(musicMs);
         return std::nullopt;
     }
     if (to <= fromMs) {

@@ -2,24 +2,11 @@
 
 #include <unistd.h>
 
+#include "TimeText.h"
+
 namespace {
 
 constexpr int barWidth = 30;
-
-std::string clockText(double seconds) {
-    const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
-    char text[32];
-    if (whole >= 3600) {
-        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu",
-                      static_cast<unsigned long long>(whole / 3600),
-                      static_cast<unsigned long long>(whole / 60 % 60),
-                      static_cast<unsigned long long>(whole % 60));
-    } else {
-        std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(whole / 60),
-                      static_cast<unsigned long long>(whole % 60));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -39,7 +26,9 @@ std::string progressLine(std::uint64_t done, std::uint64_t total, double elapsed
     char rate[48];
     std::snprintf(rate, sizeof rate, "  %.2f fps", fps);
     line += rate;
-    line += "  " + clockText(static_cast<double>(total - done) / fps) + " left";
+    const auto secondsLeft =
+        static_cast<std::uint64_t>(static_cast<double>(total - done) / fps + 0.5);
+    line += "  " + timeline::clockText(secondsLeft * 1000, timeline::ClockUnit::seconds) + " left";
     return line;
 }
 

@@ -7,17 +7,12 @@
 #include <cstring>
 #include <thread>
 
+#include "TimeText.h"
 #include "platform/StopSignal.h"
 
 namespace {
 
 constexpr auto waitStep = std::chrono::milliseconds(20);
-
-std::string seconds(std::uint32_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%03u", ms / 1000, ms % 1000);
-    return text;
-}
 
 bool endsWithMkv(const std::string& path) {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mkv") == 0;
@@ -44,9 +39,9 @@ std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRa
             "-i",
             "pipe:0",
             "-ss",
-            seconds(range.fromMs),
+            timeline::secondsText(range.fromMs),
             "-t",
-            seconds(range.toMs - range.fromMs),
+            timeline::secondsText(range.toMs - range.fromMs),
             "-i",
             "file:" + options.music,
             "-map",

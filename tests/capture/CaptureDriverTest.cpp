@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "OddLengthMusic.h"
+#include "TempFolder.h"
+#include "Timeline.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
-#include "app/Timeline.h"
 #include "capture/CaptureClock.h"
 #include "capture/FrameTimes.h"
 #include "platform/capture/CaptureWindow.h"
@@ -163,6 +165,18 @@ TEST(CaptureDriverTest, ShardsDrawTheirFramesAfterTheSameEntriesAsTheWholeCaptur
             }
         }
         EXPECT_EQ(joined, whole) << shards << " shards";
+    }
+}
+
+TEST(CaptureDriverTest, CountsMusicOfOddLengthByItsFramesCutAsTheDemoDoes) {
+    const TempFolder dir("vurntalvek-length");
+    capture::setWindowSize(40, 20);
+    for (const OddLength& length : oddLengths) {
+        Settings settings;
+        settings.musicPath = makeOddLengthMusic(dir, VURNTALVEK_SOUNDTRACK_TOOL, length);
+        const Demo demo(settings);
+        ASSERT_NE(demo.sound, nullptr) << demo.musicError;
+        EXPECT_EQ(Renderer::instance->songLengthMs, length.ms) << length.seconds << " s";
     }
 }
 

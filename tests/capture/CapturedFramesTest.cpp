@@ -11,7 +11,7 @@
 #include "GlTest.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
-#include "app/Timeline.h"
+#include "Timeline.h"
 #include "render/OffscreenTarget.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"

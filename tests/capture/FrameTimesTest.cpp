@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Timeline.h"
+#include "Timeline.h"
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"

@@ -5,9 +5,9 @@
 
 #include "DriverTest.h"
 #include "RecordingPart.h"
+#include "Timeline.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
-#include "app/Timeline.h"
 
 namespace {
 

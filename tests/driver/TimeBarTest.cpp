@@ -5,6 +5,7 @@
 
 #include "DriverTest.h"
 #include "RecordingPart.h"
+#include "TimeText.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
 #include "app/TimeBar.h"
@@ -14,14 +15,36 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-TEST(ClockTextTest, MinutesThenSecondsToTheMillisecond) {
-    const std::pair<std::uint32_t, const char*> cases[] = {
-        {0, "0:00.000"},       {7, "0:00.007"},        {59999, "0:59.999"},
-        {60000, "1:00.000"},   {64200, "1:04.200"},    {78000, "1:18.000"},
-        {600000, "10:00.000"}, {3599999, "59:59.999"}, {3600000, "60:00.000"},
+TEST(TimeTextTest, ClockTextGivesMinutesSecondsAndMillisecondsAndHoursOnceThereAreAny) {
+    using timeline::ClockUnit;
+    struct Case {
+        std::uint64_t ms;
+        const char* toTheMillisecond;
+        const char* toTheSecond;
     };
+    const Case cases[] = {
+        {0, "0:00.000", "0:00"},
+        {7, "0:00.007", "0:00"},
+        {59999, "0:59.999", "0:59"},
+        {60000, "1:00.000", "1:00"},
+        {64200, "1:04.200", "1:04"},
+        {600000, "10:00.000", "10:00"},
+        {3599999, "59:59.999", "59:59"},
+        {3600000, "1:00:00.000", "1:00:00"},
+        {9360000, "2:36:00.000", "2:36:00"},
+        {4294967295, "1193:02:47.295", "1193:02:47"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(timeline::clockText(c.ms, ClockUnit::milliseconds), c.toTheMillisecond);
+        EXPECT_EQ(timeline::clockText(c.ms, ClockUnit::seconds), c.toTheSecond);
+    }
+}
+
+TEST(TimeTextTest, SecondsTextKeepsEveryMillisecond) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0.000"}, {7, "0.007"}, {12345, "12.345"}, {4294967295, "4294967.295"}};
     for (const auto& [ms, text] : cases) {
-        EXPECT_EQ(clockText(ms), text);
+        EXPECT_EQ(timeline::secondsText(ms), text);
     }
 }
 

@@ -36,9 +36,7 @@ void getLengthMs(const Sound* sound, std::uint32_t* ms) {
     if (sound == nullptr || ms == nullptr) {
         return;
     }
-    const Decoder& decoder = sound->decoder();
-    *ms = static_cast<std::uint32_t>(decoder.lengthFrames() * 1000 /
-                                     static_cast<std::uint64_t>(decoder.rate()));
+    *ms = sound->decoder().lengthMs();
 }
 
 Channel* play(System* system, Sound* sound) {

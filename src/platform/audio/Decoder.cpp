@@ -1,8 +1,10 @@
 #include "platform/audio/Decoder.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "platform/MusicLength.h"
 #include "platform/audio/MpegStream.h"
 #include "platform/audio/PartScan.h"
 #include "platform/audio/Segment.h"
@@ -68,9 +70,10 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
     if (parts.size() > 1) {
         Segments segments = openParts(file.fd(), parts);
         if (!segments.list.empty()) {
-            return std::unique_ptr<Decoder>(new Decoder(std::move(file), std::move(segments.list),
-                                                        static_cast<int>(segments.rate),
-                                                        segments.channels));
+            return measured(std::unique_ptr<Decoder>(
+                                new Decoder(std::move(file), std::move(segments.list),
+                                            static_cast<int>(segments.rate), segments.channels)),
+                            error);
         }
     }
     std::unique_ptr<MpegStream> whole =
@@ -82,8 +85,20 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
     const int channels = whole->channels();
     std::vector<std::unique_ptr<Segment>> single;
     single.push_back(std::make_unique<Segment>(std::move(whole), rate));
-    return std::unique_ptr<Decoder>(
-        new Decoder(std::move(file), std::move(single), rate, channels));
+    return measured(
+        std::unique_ptr<Decoder>(new Decoder(std::move(file), std::move(single), rate, channels)),
+        error);
+}
+
+std::unique_ptr<Decoder> Decoder::measured(std::unique_ptr<Decoder> decoder, std::string& error) {
+    const std::optional<std::uint32_t> ms =
+        musicLengthMs(decoder->lengthFrames_, static_cast<std::uint64_t>(decoder->rate_));
+    if (!ms) {
+        error = "too long: over the 49.7 days the presentation's clock can count";
+        return nullptr;
+    }
+    decoder->lengthMs_ = *ms;
+    return decoder;
 }
 
 std::size_t Decoder::read(std::int16_t* out, std::size_t frames) {

@@ -29,6 +29,8 @@ public:
     int rate() const { return rate_; }
     int channels() const { return channels_; }
     std::uint64_t lengthFrames() const { return lengthFrames_; }
+    // The length as the programs count it (see MusicLength.h).
+    std::uint32_t lengthMs() const { return lengthMs_; }
 
     // Decodes up to `frames` frames into `out`; fewer only at the end of the
     // file or where it cannot be decoded any further.
@@ -40,12 +42,15 @@ public:
 private:
     Decoder(SourceFile file, std::vector<std::unique_ptr<Segment>> segments, int rate,
             int channels);
+    // The decoder, or null with `error` set when its length does not fit the demo's time.
+    static std::unique_ptr<Decoder> measured(std::unique_ptr<Decoder> decoder, std::string& error);
 
     SourceFile file_;
     std::vector<std::unique_ptr<Segment>> segments_;
     int rate_;
     int channels_;
     std::uint64_t lengthFrames_ = 0;
+    std::uint32_t lengthMs_ = 0;
     // The segment being read, and the frames read from it so far.
     std::size_t current_ = 0;
     std::uint64_t offset_ = 0;

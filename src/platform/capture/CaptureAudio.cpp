@@ -35,8 +35,7 @@ Sound* createSound(System* system, const char* path, std::string& error) {
     if (decoder == nullptr) {
         return nullptr;
     }
-    return new Sound(static_cast<std::uint32_t>(decoder->lengthFrames() * 1000 /
-                                                static_cast<std::uint64_t>(decoder->rate())));
+    return new Sound(decoder->lengthMs());
 }
 
 void getLengthMs(const Sound* sound, std::uint32_t* ms) {

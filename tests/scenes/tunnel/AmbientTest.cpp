@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "SteadyPixel.h"
+#include "Timeline.h"
 #include "TunnelFixture.h"
 #include "TunnelModel.h"
-#include "app/Timeline.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "SteadyPixel.h"
+#include "Timeline.h"
 #include "TunnelFixture.h"
-#include "app/Timeline.h"
 
 namespace {
 

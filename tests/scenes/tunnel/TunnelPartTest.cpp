@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Timeline.h"
 #include "TunnelFixture.h"
-#include "app/Timeline.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "app/Timeline.h"
+#include "Timeline.h"
 
 namespace soundtrack {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Decoded.h"
-#include "app/Timeline.h"
+#include "Timeline.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/Timeline.h"
+#include "Timeline.h"
 
 namespace {
 

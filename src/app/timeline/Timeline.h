@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // The presentation's times, in milliseconds from the start of the music: where
 // the scenes take turns and where the tunnel fades. The demo's schedule and the
@@ -38,6 +40,31 @@ inline constexpr Span tunnelFadeOut = {76000, 77000};
 
 constexpr double seconds(std::uint32_t ms) {
     return ms / 1000.0;
+}
+
+// Where row `index` ends: where the next one starts, the last one with the music.
+constexpr std::uint32_t rowEndMs(std::size_t index, std::uint32_t musicMs) {
+    return index + 1 < std::size(rows) ? rows[index + 1].startMs : musicMs;
+}
+
+// Where the first and the last row of `scene` start.
+constexpr std::uint32_t firstStartMs(Scene scene) {
+    for (const Row& row : rows) {
+        if (row.scene == scene) {
+            return row.startMs;
+        }
+    }
+    return 0;
+}
+
+constexpr std::uint32_t lastStartMs(Scene scene) {
+    std::uint32_t start = 0;
+    for (const Row& row : rows) {
+        if (row.scene == scene) {
+            start = row.startMs;
+        }
+    }
+    return start;
 }
 
 }  // namespace timeline
