@@ -194,6 +194,9 @@ void Demo::endPlayback() {
 }
 
 void Demo::startOver() {
+    if (schedule.empty()) {
+        return;
+    }
     // Left already when a seek went to the end; leaving twice is harmless.
     schedule[currentIndex].part->leave();
     for (const ScheduleEntry& row : schedule) {

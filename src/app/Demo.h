@@ -44,7 +44,12 @@ public:
     void clear();
 
     // Moves clock, music and current row to `ms`, and shows the time bar.
+    // Parts keep what they noted of their earlier visits.
     void seek(std::uint32_t ms);
+
+    // Back to the beginning as on a fresh start: every part forgets its
+    // visits, and picture and music start from 0 (paused, it stays paused).
+    void startOver();
 
     // Pauses or resumes picture and music together, and shows the time bar.
     void togglePause();
@@ -85,8 +90,6 @@ private:
     void abandonStartup(const char* what);
     void playFrames(FrameClock& clock);
     void endPlayback();
-    // Back to the beginning at the end of the music, as on a fresh start.
-    void startOver();
     void drawTimeBar();
     PictureKey picture() const;
 

@@ -45,7 +45,8 @@ void onKey(int key, int action) {
             demo->seek(demo->nowMs > keySeekMs ? demo->nowMs - keySeekMs : 0);
             break;
         case window::keyHome:
-            demo->seek(0);
+            demo->startOver();
+            demo->showTimeBar();
             break;
         case window::keyF:
             window::setFullscreen(!window::isFullscreen());

@@ -181,10 +181,35 @@ INSTANTIATE_TEST_SUITE_P(
                     22000,
                     {"V.leave", "T.enter(22000)"}},
         KeySeekCase{"LeftStopsAtTheStart", 0, 3000, window::keyLeft, 0, {}},
-        KeySeekCase{"LeftFromExactlyFiveSeconds", 0, 5000, window::keyLeft, 0, {}},
-        KeySeekCase{"HomeFromALaterRow", 3, 60000, window::keyHome, 0, {"V.leave", "T.enter(0)"}},
-        KeySeekCase{"HomeAtTheStart", 0, 0, window::keyHome, 0, {}}),
+        KeySeekCase{"LeftFromExactlyFiveSeconds", 0, 5000, window::keyLeft, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Unlike a seek, Home makes every part forget its visits, as the loop's turn does.
+TEST_F(InputTest, HomeStartsTheShowOverFromWhereverItIs) {
+    const Calls startOver = {"T.rewind",           "V.rewind",  "T.rewind", "V.rewind", "T.rewind",
+                             "audio.setPosition 0", "T.enter(0)"};
+    struct Case {
+        std::int32_t fromIndex;
+        std::uint32_t fromMs;
+        const char* left;
+    };
+    for (const Case& c : {Case{3, 60000, "V.leave"}, Case{0, 0, "T.leave"}}) {
+        demo->currentIndex = c.fromIndex;
+        demo->nowMs = c.fromMs;
+        demo->timeSec = c.fromMs / 1000.0;
+        demo->paused = true;
+        fake::log().clear();
+        onKey(window::keyHome, window::press);
+
+        Calls expected = {c.left};
+        expected.insert(expected.end(), startOver.begin(), startOver.end());
+        EXPECT_EQ(partAndMusicCalls(), expected) << "from " << c.fromMs;
+        EXPECT_EQ(demo->nowMs, 0u);
+        EXPECT_EQ(demo->timeSec, 0.0);
+        EXPECT_EQ(demo->currentIndex, 0);
+        EXPECT_TRUE(demo->paused);
+    }
+}
 
 TEST_F(InputTest, FSwitchesBetweenFullScreenAndAWindowOnEveryPress) {
     fake::windowState().fullscreen = true;

@@ -54,20 +54,41 @@ class PausedPictureTest(DemoTestCase):
                 demo.wait_for_time(lambda now: now > 2500)
                 demo.key("space")
                 paused = self.settled_time(demo)
-                expected = os.path.join(self.directory, "expected.png")
-                self.exact_frame(paused, expected)
-
-                shown = os.path.join(self.directory, "shown.png")
-
-                def exact_on_screen():
-                    screenshot(shown)
-                    return differing_pixels(shown, expected) == 0
-
-                self.assertTrue(wait_until(30, exact_on_screen, step=0.2),
-                                f"paused at {paused} ms, the screen still differs from the frame")
+                self.assert_shows_exactly(paused)
                 self.assertEqual(demo.title_times()[0], paused, "still paused")
                 demo.key("Escape")
                 self.assert_ends_cleanly(demo)
+
+    def assert_shows_exactly(self, ms):
+        """Waits for the screen to show the capture's frame of `ms`, pixel for pixel."""
+        expected = os.path.join(self.directory, "expected.png")
+        self.exact_frame(ms, expected)
+        shown = os.path.join(self.directory, "shown.png")
+
+        def exact_on_screen():
+            screenshot(shown)
+            return differing_pixels(shown, expected) == 0
+
+        self.assertTrue(wait_until(30, exact_on_screen, step=0.2),
+                        f"paused at {ms} ms, the screen still differs from the frame")
+
+    def test_home_starts_the_show_over_so_the_lattice_plays_its_first_visit_again(self):
+        demo = self.start_playing(60, args=["--scale", "0.25"])
+        # Clicks at 640 and 1152 of 1280 jump to 30 s and 54 s of 60: the
+        # lattice's first visit, then its second, which runs 4 s ahead.
+        demo.click(640, 360)
+        demo.wait_for_time(lambda now: 30000 <= now < 50000)
+        demo.click(1152, 360)
+        demo.wait_for_time(lambda now: now >= 54000)
+        demo.key("Home")
+        demo.wait_for_time(lambda now: now < 20000)
+        demo.pause()
+        # Entered afresh, the lattice draws its first visit, as a capture from the start does.
+        demo.click(640, 360)
+        demo.wait_for_time(lambda now: now == 30000)
+        self.assert_shows_exactly(30000)
+        demo.key("Escape")
+        self.assert_ends_cleanly(demo)
 
     def test_bad_scale_and_rate_are_refused_in_one_line(self):
         cases = [(["--scale", "0"], "--scale wants auto or a number from 0.1 to 1"),
