@@ -52,7 +52,7 @@ public:
     void frameDone(double seconds);
 
 private:
-    enum class Phase { playing, stillScaled, stillRows, stillExact };
+    enum class Phase { playing, stillRows, stillExact };
 
     float playingScale(const Part* part);
 
