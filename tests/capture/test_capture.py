@@ -12,24 +12,23 @@ import shutil
 import signal
 import struct
 import subprocess
-import tempfile
 import termios
 import time
 import unittest
 import zlib
 
-from testsupport import ProgramTestCase, run_on_terminal, run_program, temp_folder, wait_until
+from testsupport import (ProgramTestCase, as_nobody, require_programs, require_root,
+                         run_on_terminal, run_program, temp_folder, wait_until)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
 DESCRIPTION = "vurntalvek-capture.txt"
 FRAME = re.compile(r"^frame-\d{6}\.png$")
 LEFTOVER = re.compile(r"\.partial-[A-Za-z0-9]{6}$")
-HAVE_FFMPEG = shutil.which("ffmpeg") is not None
 
 
-def run(*args, cwd=None, env=None):
-    return run_program([CAPTURE, *args], timeout=120, cwd=cwd, env=env)
+def run(*args, cwd=None, env=None, preexec_fn=None):
+    return run_program([CAPTURE, *args], timeout=120, cwd=cwd, env=env, preexec_fn=preexec_fn)
 
 
 def read_png(path):
@@ -83,14 +82,6 @@ def retagged_copy(music, path):
     with open(path, "ab") as file:
         file.write(b"TAG" + b"Retagged".ljust(30, b"\0") + bytes(97))
     return path
-
-
-def creates_files(folder):
-    try:
-        with tempfile.TemporaryFile(dir=folder):
-            return True
-    except OSError:
-        return False
 
 
 class CaptureTestCase(ProgramTestCase):
@@ -200,9 +191,9 @@ class OptionErrorTest(CaptureTestCase):
 
 
 class PathErrorTest(CaptureTestCase):
-    def capture(self, out, music=MUSIC, env=None):
+    def capture(self, out, music=MUSIC, env=None, preexec_fn=None):
         return run("--width", "16", "--height", "16", "--fps", "4", "--to", "0.5",
-                   "--music", music, out, cwd=self.directory, env=env)
+                   "--music", music, out, cwd=self.directory, env=env, preexec_fn=preexec_fn)
 
     def test_a_file_where_a_folder_is_wanted(self):
         out = self.path("taken")
@@ -212,15 +203,12 @@ class PathErrorTest(CaptureTestCase):
                                    "cannot write", "Not a directory")
 
     def test_a_folder_that_cannot_be_written(self):
+        # Root writes past permission bits: the capture gives root up first.
+        os.chmod(self.directory, 0o755)
         out = self.path("locked")
         os.mkdir(out, 0o555)
-        if creates_files(out):
-            # Root writes past permission bits; sysfs refuses it too.
-            out = "/sys/kernel"
-            if not os.path.isdir(out) or creates_files(out):
-                self.skipTest("no folder here refuses this user")
-        self.assert_one_error_line(self.capture(out), 1, f'cannot write "{out}"',
-                                   "Permission denied")
+        self.assert_one_error_line(self.capture(out, preexec_fn=as_nobody), 1,
+                                   f'cannot write "{out}"', "Permission denied")
 
     def test_a_video_in_a_missing_folder(self):
         out = self.path("missing", "capture.mp4")
@@ -290,8 +278,11 @@ class PathErrorTest(CaptureTestCase):
                 self.assertFalse(os.path.exists(self.path("capture.mp4")))
 
 
-@unittest.skipUnless(shutil.which("ffmpeg") and shutil.which("ffprobe"), "needs ffmpeg")
 class VideoTest(CaptureTestCase):
+    def setUp(self):
+        super().setUp()
+        require_programs(self, "ffmpeg", "ffprobe")
+
     def test_short_video_with_the_music(self):
         for name in ("capture.mp4", "capture.mkv"):
             with self.subTest(name=name):
@@ -473,9 +464,12 @@ class ShardTest(CaptureTestCase):
                 self.assertEqual(frame_names(out), [f"frame-{k:06d}.png" for k in numbers])
 
 
-@unittest.skipUnless(shutil.which("ffmpeg"), "needs ffmpeg")
 class JoinTest(CaptureTestCase):
     """--join makes the video of the frames that shards left in a folder."""
+
+    def setUp(self):
+        super().setUp()
+        require_programs(self, "ffmpeg", "ffprobe")
 
     OPTIONS = {"start": "52.5", "end": "55.5", "fps": 2, "supersample": "2"}
 
@@ -647,9 +641,8 @@ class StopTest(CaptureTestCase):
         # (output, how the signal comes, whether OUT holds an earlier run's output)
         cases = [("png", "Ctrl+C", False), ("png", "SIGTERM", True), ("png", "SIGINT", True),
                  ("video", "Ctrl+C", True), ("video", "SIGTERM", True), ("video", "SIGINT", False)]
+        require_programs(self, "ffmpeg")
         for kind, how, older in cases:
-            if kind == "video" and not HAVE_FFMPEG:
-                continue
             with self.subTest(kind=kind, how=how, older=older):
                 out, folder = self.out_in(f"{kind}-{how}", kind, older)
                 before = contents(folder) if os.path.isdir(folder) else {}
@@ -688,7 +681,8 @@ class StopTest(CaptureTestCase):
                         self.assertEqual(read_png(os.path.join(out, name)), (320, 180))
 
     def test_sigkill_leaves_at_most_a_temporary_file(self):
-        for kind in ("png", "video") if HAVE_FFMPEG else ("png",):
+        require_programs(self, "ffmpeg")
+        for kind in ("png", "video"):
             with self.subTest(kind=kind):
                 out, folder = self.out_in(f"{kind}-killed", kind, True)
                 before = contents(folder)
@@ -711,10 +705,14 @@ class StopTest(CaptureTestCase):
                     self.assertEqual(run(*SLOW, out).returncode, 0)
 
 
-@unittest.skipUnless(os.geteuid() == 0, "mounting a tmpfs needs root")
 class FullDiskTest(CaptureTestCase):
     """A disk that fills partway: the system's reason in one line, no cut-off
     file under a final name, and an older file left as it was."""
+
+    def setUp(self):
+        super().setUp()
+        require_root(self, "mount a small tmpfs that fills")
+        require_programs(self, "ffmpeg")
 
     def mount_tmpfs(self, name, size):
         disk = self.path(name)
@@ -731,8 +729,6 @@ class FullDiskTest(CaptureTestCase):
         cases = [("frames", frames, "96k", None),
                  ("capture.mp4", video, "64k", b"an older video " * 300)]
         for name, args, size, older in cases:
-            if name.endswith(".mp4") and not HAVE_FFMPEG:
-                continue
             with self.subTest(name):
                 disk = self.mount_tmpfs(f"disk-for-{name}", size)
                 out = os.path.join(disk, name)

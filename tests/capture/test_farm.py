@@ -10,7 +10,8 @@ import subprocess
 import time
 import unittest
 
-from testsupport import ProgramTestCase, run_on_terminal, run_program, temp_folder
+from testsupport import (ProgramTestCase, require_root, run_on_terminal, run_program,
+                         temp_folder)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -147,8 +148,8 @@ class FarmErrorTest(FarmTestCase):
         self.assert_one_error_line(farm(*OPTIONS, out), 1, f'cannot write "{out}"',
                                    "No such file or directory")
 
-    @unittest.skipUnless(os.geteuid() == 0, "mounting a tmpfs needs root")
     def test_a_shard_that_fills_the_disk(self):
+        require_root(self, "mount a small tmpfs that fills")
         disk = self.path("disk")
         os.mkdir(disk)
         run_program(["mount", "-t", "tmpfs", "-o", "size=96k", "tmpfs", disk], timeout=30,

@@ -72,11 +72,12 @@ class PlaybackTest(DemoTestCase):
         self.assertGreaterEqual(elapsed, end / 1000)
 
     def test_without_a_sound_card_warns_once_and_still_plays(self):
-        if os.path.exists("/dev/snd"):
-            self.skipTest("this machine has a sound card")
         make_music(self.directory, 1)
         env = dict(os.environ)
         env.pop("SDL_AUDIODRIVER", None)
+        if os.path.exists("/dev/snd"):
+            # This machine has a sound card: ALSA is sent to one that is not there.
+            env.update(SDL_AUDIODRIVER="alsa", AUDIODEV="hw:99")
         demo = self.start(env)
         code, _, stderr = demo.finish()
         self.assertEqual(code, 0, stderr)

@@ -81,6 +81,31 @@ def run_on_terminal(args, *, timeout, **options):
     return status, stdout, shown.decode()
 
 
+def require_programs(test, *names):
+    """Fails `test`, saying what to install, unless every program is on PATH:
+    a test that cannot run here says so rather than pass by skipping."""
+    missing = [name for name in names if shutil.which(name) is None]
+    if missing:
+        test.fail(f"needs {', '.join(missing)} on PATH; scripts/test installs it")
+
+
+def require_root(test, why):
+    """Fails `test` unless it runs as root, which it needs for `why`."""
+    if os.geteuid() != 0:
+        test.fail(f"needs root to {why}; scripts/test runs the tests as root under CI")
+
+
+NOBODY = 65534
+
+
+def as_nobody():
+    """For preexec_fn: the child gives up root, so that permissions apply to it."""
+    if os.geteuid() == 0:
+        os.setgroups([])
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+
+
 def wait_until(timeout, condition, step=0.05):
     """Asks `condition` every `step` seconds until it holds or `timeout`
     seconds pass; returns whether it held."""
