@@ -11,6 +11,9 @@
 namespace {
 
 constexpr const char* program = "vurntalvek";
+// A frame of a huge window can take far longer to draw than anybody waits
+// after Ctrl+C: past this, the program ends where it is.
+constexpr unsigned stopGraceSeconds = 1;
 
 int play(const Settings& settings) {
     Demo demo(settings);
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     int status = 0;
     int signal = 0;
     {
-        const StopSignal stopSignal;
+        const StopSignal stopSignal(stopGraceSeconds);
         status = play(line.settings);
         signal = StopSignal::received();
     }

@@ -1,7 +1,5 @@
 #include "capture/CaptureDescription.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "TimeText.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 const char otherFormat[] = "written in another format there";
-
-struct FileCloser {
-    ~FileCloser() { close(fd); }
-    int fd;
-};
 
 }  // namespace
 
@@ -54,22 +48,17 @@ std::optional<std::string> musicFingerprint(const std::string& path, std::string
                 "; name a readable MP3 file with --music";
         return std::nullopt;
     };
-    // Non-blocking, so a pipe's name cannot hold the program up here.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return cannotRead(errno);
-    }
-    const FileCloser closer{fd};
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        return cannotRead(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
+    const RegularFile file = RegularFile::open(path);
+    if (!file.valid() && !file.kind().empty()) {
         error = "\"" + path +
                 "\" is not a regular file, which a capture to PNG files needs as its music; "
                 "name one with --music";
         return std::nullopt;
     }
+    if (!file.valid()) {
+        return cannotRead(file.errorNumber());
+    }
+    const int fd = file.fd();
     uLong crc = crc32(0, nullptr, 0);
     unsigned long long bytes = 0;
     std::vector<unsigned char> buffer(1 << 16);

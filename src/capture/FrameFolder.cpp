@@ -1,7 +1,6 @@
 #include "capture/FrameFolder.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "capture/CaptureDescription.h"
 #include "capture/PendingFile.h"
+#include "platform/RegularFile.h"
 
 const char descriptionFileName[] = "vurntalvek-capture.txt";
 
@@ -70,29 +70,55 @@ int listCaptureFiles(const std::string& folder, std::vector<std::string>& frames
     return errno;
 }
 
-// The description in the folder: nothing when there is none, or an errno value.
-int readDescription(const std::string& path, std::optional<std::string>& text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? 0 : errno;
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string cannotRead(const std::string& folder, int reason) {
+    return "cannot read " + quoted(folder) + ": " + std::strerror(reason);
+}
+
+// Far more than any description the program writes.
+constexpr std::size_t largestDescription = 64 * 1024;
+
+// The description in the folder: nothing when there is none; false with
+// `error` set when it cannot be read or is no description at all.
+bool readDescription(const std::string& folder, std::optional<std::string>& text,
+                     std::string& error) {
+    const std::string path = folder + "/" + descriptionFileName;
+    const RegularFile file = RegularFile::open(path);
+    if (!file.valid() && file.errorNumber() == ENOENT) {
+        return true;
+    }
+    if (!file.valid() && !file.kind().empty()) {
+        error = quoted(path) + " is " + file.kind() +
+                ", not a capture's description; remove it or give another folder";
+        return false;
     }
     std::string content;
     char buffer[4096];
-    int reason = 0;
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            content.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            reason = got == 0 ? 0 : errno;
+    int reason = file.errorNumber();
+    while (reason == 0) {
+        const ssize_t got = read(file.fd(), buffer, sizeof buffer);
+        if (got < 0 && errno != EINTR) {
+            reason = errno;
+        } else if (got == 0) {
             break;
+        } else if (got > 0) {
+            content.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (content.size() > largestDescription) {
+            error = quoted(path) +
+                    " is too large to be a capture's description; remove it or give another folder";
+            return false;
         }
     }
-    close(fd);
-    if (reason == 0) {
-        text = std::move(content);
+    if (reason != 0) {
+        error = cannotRead(folder, reason);
+        return false;
     }
-    return reason;
+    text = std::move(content);
+    return true;
 }
 
 int removeAll(const std::string& folder, const std::vector<std::string>& names) {
@@ -115,26 +141,6 @@ int installDescription(const std::string& path, const std::string& description) 
         return error;
     }
     return file->commitIfAbsent();
-}
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-std::string cannotRead(const std::string& folder, int reason) {
-    return "cannot read " + quoted(folder) + ": " + std::strerror(reason);
-}
-
-// The folder's description, nothing when it has none; false with the error
-// when it cannot be read.
-bool readFolderDescription(const std::string& folder, std::optional<std::string>& found,
-                           std::string& error) {
-    const int reason = readDescription(folder + "/" + descriptionFileName, found);
-    if (reason != 0) {
-        error = cannotRead(folder, reason);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -163,10 +169,10 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
         std::optional<std::string> found;
         std::vector<std::string> frames;
         std::vector<std::string> leftovers;
-        int reason = readDescription(descriptionPath, found);
-        if (reason == 0) {
-            reason = listCaptureFiles(folder, frames, leftovers);
+        if (!readDescription(folder, found, error)) {
+            return false;
         }
+        int reason = listCaptureFiles(folder, frames, leftovers);
         if (reason != 0) {
             error = cannotRead(folder, reason);
             return false;
@@ -212,7 +218,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
 bool folderStillHolds(const std::string& folder, const std::string& description,
                       std::string& error) {
     std::optional<std::string> found;
-    if (!readFolderDescription(folder, found, error)) {
+    if (!readDescription(folder, found, error)) {
         return false;
     }
     if (found == description) {
@@ -227,7 +233,7 @@ bool folderStillHolds(const std::string& folder, const std::string& description,
 bool folderHoldsCapture(const std::string& folder, const std::string& description,
                         std::string& error) {
     std::optional<std::string> found;
-    if (!readFolderDescription(folder, found, error)) {
+    if (!readDescription(folder, found, error)) {
         return false;
     }
     struct stat info {};

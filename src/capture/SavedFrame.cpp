@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "capture/FrameFolder.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -27,13 +28,22 @@ bool readSavedFrame(const std::string& folder, std::uint64_t index, int width, i
                     std::vector<std::uint8_t>& rgba, std::string& error) {
     const std::string name = frameFileName(index);
     const std::string path = folder + "/" + name;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
-    if (!file) {
-        error = errno == ENOENT ? "\"" + folder + "\" lacks " + name +
-                                      " of this capture; render the shard that holds it again"
-                                : "cannot read \"" + path + "\": " + std::strerror(errno);
+    RegularFile opened = RegularFile::open(path);
+    if (!opened.valid()) {
+        error = opened.errorNumber() == ENOENT
+                    ? "\"" + folder + "\" lacks " + name +
+                          " of this capture; render the shard that holds it again"
+                    : "cannot read \"" + path + "\": " + opened.whyNot() +
+                          "; render the shard that holds it again";
         return false;
     }
+    const std::unique_ptr<std::FILE, FileCloser> file(fdopen(opened.fd(), "rb"));
+    if (!file) {
+        error = "cannot read \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    // The stream closes the descriptor now.
+    opened.forget();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const ImageFreer freer{image};

@@ -24,6 +24,9 @@
 namespace {
 
 constexpr const char* program = "vurntalvek-capture";
+// Enough to stop ffmpeg and remove what is incomplete; past this, the program
+// ends where it is (a frame too large to finish in time, say).
+constexpr unsigned stopGraceSeconds = 5;
 
 int fail(const std::string& error) {
     reportError(program, error);
@@ -216,7 +219,7 @@ int main(int argc, char** argv) {
     int status = 0;
     int signal = 0;
     {
-        const StopSignal stopSignal;
+        const StopSignal stopSignal(stopGraceSeconds);
         status = run(argc, argv);
         signal = StopSignal::received();
     }

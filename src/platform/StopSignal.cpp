@@ -7,17 +7,31 @@
 
 namespace {
 
-// A handler may only write a flag of this type.
+// A handler may only write flags of this type.
 volatile std::sig_atomic_t receivedSignal = 0;
+volatile std::sig_atomic_t grace = 0;
 
 void note(int signal) {
-    receivedSignal = signal;
+    if (receivedSignal == 0) {
+        receivedSignal = signal;
+        alarm(static_cast<unsigned>(grace));
+    }
+}
+
+// The grace is over and the program has not ended on its own.
+void endNow(int) {
+    StopSignal::endAsKilled(receivedSignal);
 }
 
 }  // namespace
 
-StopSignal::StopSignal() {
+StopSignal::StopSignal(unsigned graceSeconds) {
     receivedSignal = 0;
+    grace = static_cast<std::sig_atomic_t>(graceSeconds);
+    struct sigaction alarmAction {};
+    alarmAction.sa_handler = endNow;
+    sigemptyset(&alarmAction.sa_mask);
+    sigaction(SIGALRM, &alarmAction, &previousAlarm_);
     for (std::size_t i = 0; i < std::size(signals_); ++i) {
         sigaction(signals_[i], nullptr, &previous_[i]);
         if (previous_[i].sa_handler == SIG_IGN) {
@@ -36,6 +50,8 @@ StopSignal::~StopSignal() {
     for (std::size_t i = 0; i < std::size(signals_); ++i) {
         sigaction(signals_[i], &previous_[i], nullptr);
     }
+    alarm(0);
+    sigaction(SIGALRM, &previousAlarm_, nullptr);
     receivedSignal = 0;
 }
 
@@ -43,13 +59,14 @@ int StopSignal::received() {
     return receivedSignal;
 }
 
+// Only calls that are safe in a signal handler: the alarm's handler ends here.
 void StopSignal::endAsKilled(int signal) {
     std::signal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    std::raise(signal);
+    raise(signal);
     // Only reached if the signal's default action does not end the process.
     _exit(128 + signal);
 }

@@ -8,9 +8,14 @@
 // everything as on a normal end, and then calls endAsKilled, so that whoever
 // started it sees that it was stopped by the signal. A signal that was ignored
 // when the program started (nohup, a background job) stays ignored.
+//
+// A step that cannot be cut short (a huge frame being drawn, a call blocked
+// on something that never comes) must not keep the program alive: once the
+// grace has passed after the signal, the program ends as killed by it
+// wherever it is.
 class StopSignal {
 public:
-    StopSignal();
+    explicit StopSignal(unsigned graceSeconds);
     // Puts back the handlers there were before and forgets the signal noted.
     ~StopSignal();
     StopSignal(const StopSignal&) = delete;
@@ -25,4 +30,5 @@ public:
 private:
     static constexpr int signals_[] = {SIGINT, SIGTERM};
     struct sigaction previous_[std::size(signals_)];
+    struct sigaction previousAlarm_;
 };

@@ -525,6 +525,54 @@ class JoinTest(CaptureTestCase):
                 self.assertEqual(contents(self.path("videos")), {"capture.mp4": b"an older video"})
 
 
+class FolderEntryTest(CaptureTestCase):
+    """What stands in a frame folder under a capture's names may be no file at
+    all: a named pipe would hold the program forever and a device would never
+    end. Each is refused at once in one line, and nothing is touched."""
+
+    def setUp(self):
+        super().setUp()
+        require_programs(self, "ffmpeg")
+
+    def test_entries_that_are_no_regular_file(self):
+        def pipe(path):
+            os.mkfifo(path)
+
+        def endless(path):
+            os.symlink("/dev/zero", path)
+
+        def huge(path):
+            with open(path, "wb") as file:
+                file.truncate(1 << 30)
+
+        frame = "frame-000002.png"
+        # (capture or join, the entry's name, how it is made, what the line says)
+        cases = [("capture", DESCRIPTION, pipe, "is a named pipe, not a capture's description"),
+                 ("capture", DESCRIPTION, endless, "is a device, not a capture's description"),
+                 ("capture", DESCRIPTION, huge, "is too large to be a capture's description"),
+                 ("join", DESCRIPTION, pipe, "is a named pipe, not a capture's description"),
+                 ("join", DESCRIPTION, endless, "is a device, not a capture's description"),
+                 ("join", frame, pipe, f"{frame}\": not a regular file (a named pipe)"),
+                 ("join", frame, endless, f"{frame}\": not a regular file (a device)")]
+        reference = self.path("reference")
+        result = run(*tiny(reference))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        for number, (how, name, make, message) in enumerate(cases):
+            with self.subTest(how=how, name=name, entry=make.__name__):
+                folder = self.path(f"frames-{number}")
+                shutil.copytree(reference, folder)
+                os.remove(os.path.join(folder, name))
+                make(os.path.join(folder, name))
+                video = self.path(f"capture-{number}.mp4")
+                args = tiny(video, "--join", folder) if how == "join" else tiny(folder)
+                started = time.monotonic()
+                result = run_program([CAPTURE, *args], timeout=30)
+                self.assertLess(time.monotonic() - started, 10)
+                self.assert_one_error_line(result, 1, f'{folder}/{name}"', message)
+                self.assertFalse(os.path.exists(video))
+                self.assertEqual(sorted(os.listdir(folder)), sorted(os.listdir(reference)))
+
+
 def controlling_terminal():
     """In the child: a session of its own, with the terminal on its stderr as
     its controlling terminal, so Ctrl+C typed there reaches its process group."""

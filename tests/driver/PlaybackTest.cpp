@@ -211,7 +211,7 @@ TEST_F(PlaybackTest, AStopSignalEndsTheLoopBeforeTheNextFrameAndReleasesEverythi
         stepClock(10);
         RecordingPart a("A");
         RecordingPart b("B");
-        const StopSignal stopSignal;
+        const StopSignal stopSignal(60);
         Demo demo;
         demo.addEntry(&a, 0, 20);
         demo.addEntry(&b, 20, 90);

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include "platform/RegularFile.h"
+
 namespace audio {
 
 // An open music file: a regular file, readable and not empty. Checking this
@@ -15,23 +17,13 @@ public:
     // Returns an invalid file and sets `error` when the path cannot be played.
     static SourceFile open(const char* path, std::string& error);
 
-    SourceFile() = default;
-    SourceFile(SourceFile&& other) noexcept;
-    SourceFile& operator=(SourceFile&& other) noexcept;
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
-    ~SourceFile();
-
-    bool valid() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool valid() const { return file_.valid(); }
+    int fd() const { return file_.fd(); }
     // The size in bytes when it was opened.
-    off_t size() const { return size_; }
+    off_t size() const { return file_.size(); }
 
 private:
-    explicit SourceFile(int fd) : fd_(fd) {}
-
-    int fd_ = -1;
-    off_t size_ = 0;
+    RegularFile file_;
 };
 
 }  // namespace audio
