@@ -92,6 +92,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     line.settings.windowed = windowed;
     line.settings.loop = loop;
     line.settings.timeBar = true;
+    line.settings.requireMusic = true;
     if (!parseSize(size, line.settings.width, line.settings.height)) {
         return bad("--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", size);
     }

@@ -31,6 +31,15 @@ Demo::Demo(Settings settings)
     instance = this;
     width = static_cast<std::uint32_t>(this->settings.width);
     height = static_cast<std::uint32_t>(this->settings.height);
+    // The music first: a window may take long to open (a huge one, seconds),
+    // and music that cannot be played is better said before.
+    system = audio::createSystem();
+    audio::init(system, 1);
+    sound = audio::createSound(system, this->settings.musicPath.c_str(), musicError);
+    if (!sound && this->settings.requireMusic) {
+        instance = nullptr;
+        return;
+    }
     if (!window::init()) {
         abandonStartup("cannot start the window system");
         return;
@@ -58,9 +67,19 @@ Demo::Demo(Settings settings)
     window::setMouseWheelCallback(ignoreEvent);
     window::setCharCallback(ignoreEvent);
 
-    system = audio::createSystem();
-    audio::init(system, 1);
-    sound = audio::createSound(system, this->settings.musicPath.c_str(), musicError);
+    // The window's pixels as the size handler found them.
+    const auto pixelsAcross = static_cast<int>(renderer_->resolution[0]);
+    const auto pixelsDown = static_cast<int>(renderer_->resolution[1]);
+    const int largest = Renderer::largestSide();
+    if (pixelsAcross > largest || pixelsDown > largest) {
+        sizeError = "a window of " + std::to_string(pixelsAcross) + "x" +
+                    std::to_string(pixelsDown) + " pixels is more than this OpenGL draws (" +
+                    std::to_string(largest) + " a side at most)";
+        renderer_.reset();
+        window::terminate();
+        instance = nullptr;
+        return;
+    }
     audio::getLengthMs(sound, &renderer_->songLengthMs);
 }
 

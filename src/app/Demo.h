@@ -81,6 +81,9 @@ public:
     Settings settings;
     // Set when start-up was abandoned: what failed, as one sentence.
     std::string startupError;
+    // Set when start-up was abandoned because the window is larger than the
+    // GL draws: says so, as one sentence.
+    std::string sizeError;
     // Why the music could not be loaded, when `sound` is null.
     std::string musicError;
     // Why a part's init failed, when run returned false.

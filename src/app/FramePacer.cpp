@@ -9,18 +9,27 @@ namespace {
 constexpr int fewestRows = 8;
 // The share of the budget a refining step aims at.
 constexpr double rowsAim = 0.8;
+// The most pixels a scene starts at full scale with: a full-HD screen. A
+// larger window starts smaller (a 16384-pixel square would take minutes for
+// its first frame on a software renderer) and goes up as its frames allow.
+constexpr double startPixels = 1920.0 * 1080.0;
+
+double startScale(const PictureKey& picture) {
+    const double pixels = static_cast<double>(picture.width) * picture.height;
+    return pixels > startPixels ? std::sqrt(startPixels / pixels) : 1.0;
+}
 
 }  // namespace
 
 FramePacer::FramePacer(std::optional<float> fixedScale, double budgetSeconds)
     : fixedScale_(fixedScale), budget_(budgetSeconds) {}
 
-float FramePacer::playingScale(const Part* part) {
+float FramePacer::playingScale(const Part* part, const PictureKey& picture) {
     if (fixedScale_) {
         lastController_ = nullptr;
         return *fixedScale_;
     }
-    lastController_ = &controllers_.try_emplace(part, budget_).first->second;
+    lastController_ = &controllers_.try_emplace(part, budget_, startScale(picture)).first->second;
     return static_cast<float>(lastController_->scale());
 }
 
@@ -29,14 +38,14 @@ FrameStep FramePacer::next(const Part* part, bool paused, const PictureKey& pict
     if (!paused) {
         phase_ = Phase::playing;
         FrameStep step;
-        step.plan.scale = playingScale(part);
+        step.plan.scale = playingScale(part, picture);
         return step;
     }
     const bool changed = !(picture == still_);
     if (phase_ == Phase::playing || changed) {
         // The picture as it played, at once; exact rows follow.
         still_ = picture;
-        const float scale = playingScale(part);
+        const float scale = playingScale(part, picture);
         lastController_ = nullptr;
         phase_ = scale >= 1.0f ? Phase::stillExact : Phase::stillRows;
         rowsDone_ = 0;

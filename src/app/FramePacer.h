@@ -37,7 +37,8 @@ struct PictureKey {
 
 // Decides what each frame draws. Playing, the scene is drawn at the fixed
 // scale or at the one chosen for it from the frame times (each scene keeps its
-// own, their costs differ). Paused, the picture is drawn once more at the
+// own, their costs differ), starting where a window of that many pixels can
+// still show its first picture soon. Paused, the picture is drawn once more at the
 // scale it played at, into the still; then the still is redrawn exactly, a
 // band of rows per frame sized to the frame budget, so that input is answered
 // all along; once it is exact, nothing is drawn until the picture changes.
@@ -54,7 +55,7 @@ public:
 private:
     enum class Phase { playing, stillRows, stillExact };
 
-    float playingScale(const Part* part);
+    float playingScale(const Part* part, const PictureKey& picture);
 
     std::optional<float> fixedScale_;
     double budget_;

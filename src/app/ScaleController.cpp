@@ -14,7 +14,8 @@ constexpr double largestRise = 1.1;
 
 }  // namespace
 
-ScaleController::ScaleController(double budgetSeconds) : budget_(budgetSeconds) {
+ScaleController::ScaleController(double budgetSeconds, double startScale)
+    : budget_(budgetSeconds), scale_(std::clamp(startScale, floor, 1.0)) {
     run_.scale = scale_;
 }
 

@@ -19,7 +19,8 @@ class ScaleController {
 public:
     static constexpr double floor = 0.15;
 
-    explicit ScaleController(double budgetSeconds);
+    // Starts at `startScale` (clamped to [floor, 1]).
+    ScaleController(double budgetSeconds, double startScale);
 
     // Takes the duration of a frame drawn at scale(); returns the scale for
     // the next one.
@@ -40,7 +41,7 @@ private:
     double scaleTaking(double seconds) const;
 
     double budget_;
-    double scale_ = 1.0;
+    double scale_;
     Run run_;
     Run previousRun_;
     int calmFrames_ = 0;

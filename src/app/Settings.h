@@ -21,4 +21,6 @@ struct Settings {
     bool loop = false;
     // A bar of the time appears on input: the demo's, never in a capture.
     bool timeBar = false;
+    // Music that cannot be played ends start-up before a window opens.
+    bool requireMusic = false;
 };

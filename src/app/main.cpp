@@ -17,6 +17,10 @@ constexpr unsigned stopGraceSeconds = 1;
 
 int play(const Settings& settings) {
     Demo demo(settings);
+    if (!demo.sizeError.empty()) {
+        reportError(program, demo.sizeError + "; give a smaller --size");
+        return 2;
+    }
     if (!reportStartup(demo, program, musicAdvice(settings.musicPath))) {
         return 1;
     }

@@ -129,7 +129,11 @@ int runCapture(const Options& options) {
     Settings settings;
     settings.musicPath = options.music;
     settings.fixedScale = options.scale;
+    settings.requireMusic = true;
     Demo demo(settings);
+    if (!demo.sizeError.empty()) {
+        return badOption(demo.sizeError + "; give a smaller --width, --height or --supersample");
+    }
     if (!reportStartup(demo, program, musicAdvice(options.music))) {
         return 1;
     }

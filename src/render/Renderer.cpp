@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/ShaderProgram.h"
@@ -102,6 +103,14 @@ void Renderer::drawReduced(StageVariants& variants, bool intoStill, float second
     glUniform1i(bringUp.widenedSceneLocation, 0);
     glUniform1f(bringUp.reducedHeightLocation, static_cast<float>(reducedHeight));
     drawPass(bringUp.program, seconds);
+}
+
+int Renderer::largestSide() {
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    return std::min({viewport[0], viewport[1], texture});
 }
 
 void Renderer::showStill() {

@@ -28,6 +28,10 @@ public:
     // Copies the still into the bound framebuffer.
     void showStill();
 
+    // The widest and tallest picture the GL can draw and keep (viewport and
+    // texture limits), in pixels.
+    static int largestSide();
+
     static Renderer* instance;
 
     std::array<float, 4> resolution{};

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "DriverTest.h"
 #include "app/Demo.h"
@@ -8,7 +11,7 @@
 
 using ConstructionTest = DriverTest;
 
-TEST_F(ConstructionTest, OpensWindowThenRendererThenHandlersThenMusic) {
+TEST_F(ConstructionTest, OpensMusicThenWindowThenRendererThenHandlers) {
     fake::windowState().framebufferWidth = 1024;
     fake::windowState().framebufferHeight = 600;
     fake::audioState().lengthMs = 78000;
@@ -17,6 +20,9 @@ TEST_F(ConstructionTest, OpensWindowThenRendererThenHandlersThenMusic) {
         EXPECT_EQ(Demo::instance, &demo);
         EXPECT_TRUE(demo.startupError.empty());
         const std::vector<std::string> expected = {
+            "audio.createSystem",
+            "audio.init 1",
+            "audio.createSound mavko_boost.mp3",
             "window.init",
             "window.open 1280x720 8880 depth 32 stencil 0 fullscreen",
             "window.loadGl",
@@ -27,9 +33,6 @@ TEST_F(ConstructionTest, OpensWindowThenRendererThenHandlersThenMusic) {
             "window.mousePosCallback",
             "window.mouseWheelCallback",
             "window.charCallback",
-            "audio.createSystem",
-            "audio.init 1",
-            "audio.createSound mavko_boost.mp3",
             "audio.getLength",
         };
         EXPECT_EQ(fake::log(), expected);
@@ -48,6 +51,16 @@ TEST_F(ConstructionTest, OpensWindowThenRendererThenHandlersThenMusic) {
     EXPECT_EQ(Renderer::instance, nullptr);
 }
 
+// The entry of the log that starts with `prefix`, or an empty text.
+std::string logged(const std::string& prefix) {
+    for (const std::string& call : fake::log()) {
+        if (call.rfind(prefix, 0) == 0) {
+            return call;
+        }
+    }
+    return {};
+}
+
 TEST_F(ConstructionTest, OpensTheWindowOfTheSettingsSizeAsAWindowOrFullScreen) {
     Settings settings;
     settings.width = 800;
@@ -55,13 +68,13 @@ TEST_F(ConstructionTest, OpensTheWindowOfTheSettingsSizeAsAWindowOrFullScreen) {
     settings.windowed = true;
     {
         const Demo demo(settings);
-        EXPECT_EQ(fake::log()[1], "window.open 800x600 8880 depth 32 stencil 0 windowed");
+        EXPECT_EQ(logged("window.open"), "window.open 800x600 8880 depth 32 stencil 0 windowed");
     }
     fake::reset();
     settings.windowed = false;
     fake::windowState().openSucceeds = false;
     const Demo demo(settings);
-    EXPECT_EQ(fake::log()[1], "window.open 800x600 8880 depth 32 stencil 0 fullscreen");
+    EXPECT_EQ(logged("window.open"), "window.open 800x600 8880 depth 32 stencil 0 fullscreen");
     EXPECT_NE(demo.startupError.find("cannot open the 800x600 OpenGL window"), std::string::npos)
         << demo.startupError;
 }
@@ -73,6 +86,47 @@ TEST_F(ConstructionTest, MissingMusicLeavesSoundNullAndLengthZero) {
     EXPECT_EQ(demo.sound, nullptr);
     EXPECT_EQ(demo.musicError, "no such file");
     EXPECT_EQ(Renderer::instance->songLengthMs, 0u);
+}
+
+TEST_F(ConstructionTest, MusicThatMustPlayButCannotOpensNoWindow) {
+    fake::audioState().soundLoads = false;
+    Settings settings;
+    settings.requireMusic = true;
+    {
+        const Demo demo(settings);
+        EXPECT_EQ(demo.sound, nullptr);
+        EXPECT_EQ(demo.musicError, "no such file");
+        EXPECT_TRUE(demo.startupError.empty());
+        EXPECT_EQ(Demo::instance, nullptr);
+        EXPECT_EQ(Renderer::instance, nullptr);
+        EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.createSystem", "audio.init 1",
+                                                         "audio.createSound mavko_boost.mp3"}));
+        fake::log().clear();
+    }
+    EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.releaseSystem", "window.terminate"}));
+}
+
+TEST_F(ConstructionTest, AWindowLargerThanTheGlDrawsIsGivenUp) {
+    fake::rendererState().largestSide = 8192;
+    for (const auto& [width, height, refused] :
+         {std::tuple{8192, 8192, false}, {8193, 720, true}, {1280, 9000, true}}) {
+        fake::log().clear();
+        fake::windowState().framebufferWidth = width;
+        fake::windowState().framebufferHeight = height;
+        const Demo demo;
+        if (!refused) {
+            EXPECT_TRUE(demo.sizeError.empty()) << demo.sizeError;
+            EXPECT_NE(Renderer::instance, nullptr);
+            continue;
+        }
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_NE(demo.sizeError.find("a window of " + size + " pixels"), std::string::npos)
+            << demo.sizeError;
+        EXPECT_NE(demo.sizeError.find("8192 a side at most"), std::string::npos);
+        EXPECT_EQ(Demo::instance, nullptr);
+        EXPECT_EQ(Renderer::instance, nullptr);
+        EXPECT_EQ(fake::log().back(), "window.terminate");
+    }
 }
 
 struct StartupFailure {
@@ -97,14 +151,16 @@ TEST_P(StartupFailureTest, AbandonsStartupAndSaysWhatFailed) {
         EXPECT_NE(demo.startupError.find("fake failure"), std::string::npos);
         EXPECT_EQ(Demo::instance, nullptr);
         EXPECT_EQ(Renderer::instance, nullptr);
-        EXPECT_EQ(demo.system, nullptr);
         EXPECT_EQ(fake::log().back(), "window.terminate");
         for (const std::string& call : fake::log()) {
-            EXPECT_EQ(call.rfind("audio.", 0), std::string::npos) << call;
+            EXPECT_NE(call, "audio.getLength");
             EXPECT_NE(call, "renderer.create");
             EXPECT_NE(call, "window.sizeCallback");
         }
+        fake::log().clear();
     }
+    // The music, opened first, goes with the Demo.
+    EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.releaseSystem", "window.terminate"}));
     EXPECT_EQ(Demo::instance, nullptr);
 }
 

@@ -52,6 +52,28 @@ TEST(FramePacerTest, EachSceneKeepsTheScaleChosenForIt) {
     EXPECT_NEAR(pacer.next(tunnel, false, picture(0)).plan.scale, tunnelScale, 0.01);
 }
 
+TEST(FramePacerTest, AWindowOfMorePixelsThanFullHdStartsAtAScaleThatDrawsAsMany) {
+    struct Case {
+        int width;
+        int height;
+        float firstScale;
+    };
+    const Case cases[] = {{1280, 720, 1.0f},
+                          {1920, 1080, 1.0f},
+                          {3840, 2160, 0.5f},
+                          {7680, 4320, 0.25f},
+                          {16384, 16384, static_cast<float>(ScaleController::floor)}};
+    for (const Case& c : cases) {
+        FramePacer pacer(std::nullopt, budget);
+        const PictureKey first{0, 0, 0, c.width, c.height};
+        EXPECT_FLOAT_EQ(pacer.next(tunnel, false, first).plan.scale, c.firstScale)
+            << c.width << "x" << c.height;
+        // A fixed scale is what was asked for, at any size.
+        FramePacer fixed(1.0f, budget);
+        EXPECT_EQ(fixed.next(tunnel, false, first).plan.scale, 1.0f);
+    }
+}
+
 // Paused: the picture as it played into the still, then exact bands of rows
 // until the whole height is exact, then nothing but showing the still.
 std::vector<FrameStep> pause(FramePacer& pacer, const PictureKey& key, int frames,

@@ -163,31 +163,31 @@ TEST_P(KeySeekTest, SeeksLikeAScrub) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySeekTest,
-    ::testing::Values(
-        KeySeekCase{"RightFiveSecondsOn", 0, 10000, window::keyRight, 15000, {}},
-        KeySeekCase{"RightIntoTheNextRow",
-                    0,
-                    24000,
-                    window::keyRight,
-                    29000,
-                    {"T.leave", "V.enter(29000)"}},
-        KeySeekCase{"RightStopsAtTheEnd", 4, 75500, window::keyRight, 78000, {}},
-        KeySeekCase{"RightAtTheEndStaysThere", 4, 78000, window::keyRight, 78000, {}},
-        KeySeekCase{"LeftFiveSecondsBack", 0, 10000, window::keyLeft, 5000, {}},
-        KeySeekCase{"LeftIntoThePreviousRow",
-                    1,
-                    27000,
-                    window::keyLeft,
-                    22000,
-                    {"V.leave", "T.enter(22000)"}},
-        KeySeekCase{"LeftStopsAtTheStart", 0, 3000, window::keyLeft, 0, {}},
-        KeySeekCase{"LeftFromExactlyFiveSeconds", 0, 5000, window::keyLeft, 0, {}}),
+    ::testing::Values(KeySeekCase{"RightFiveSecondsOn", 0, 10000, window::keyRight, 15000, {}},
+                      KeySeekCase{"RightIntoTheNextRow",
+                                  0,
+                                  24000,
+                                  window::keyRight,
+                                  29000,
+                                  {"T.leave", "V.enter(29000)"}},
+                      KeySeekCase{"RightStopsAtTheEnd", 4, 75500, window::keyRight, 78000, {}},
+                      KeySeekCase{"RightAtTheEndStaysThere", 4, 78000, window::keyRight, 78000, {}},
+                      KeySeekCase{"LeftFiveSecondsBack", 0, 10000, window::keyLeft, 5000, {}},
+                      KeySeekCase{"LeftIntoThePreviousRow",
+                                  1,
+                                  27000,
+                                  window::keyLeft,
+                                  22000,
+                                  {"V.leave", "T.enter(22000)"}},
+                      KeySeekCase{"LeftStopsAtTheStart", 0, 3000, window::keyLeft, 0, {}},
+                      KeySeekCase{"LeftFromExactlyFiveSeconds", 0, 5000, window::keyLeft, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Unlike a seek, Home makes every part forget its visits, as the loop's turn does.
 TEST_F(InputTest, HomeStartsTheShowOverFromWhereverItIs) {
-    const Calls startOver = {"T.rewind",           "V.rewind",  "T.rewind", "V.rewind", "T.rewind",
-                             "audio.setPosition 0", "T.enter(0)"};
+    const Calls startOver = {"T.rewind",  "V.rewind", "T.rewind",
+                             "V.rewind",  "T.rewind", "audio.setPosition 0",
+                             "T.enter(0)"};
     struct Case {
         std::int32_t fromIndex;
         std::uint32_t fromMs;

@@ -36,7 +36,7 @@ std::vector<double> play(ScaleController& controller, const Machine& machine, in
 TEST(ScaleControllerTest, AMachineThatKeepsUpStaysAtFullScale) {
     for (const double share : {0.1, 0.5, 0.9, 0.99}) {
         SCOPED_TRACE(share);
-        ScaleController controller(budget);
+        ScaleController controller(budget, 1.0);
         const std::vector<double> scales = play(controller, {0.0, share * budget}, 300);
         EXPECT_TRUE(std::all_of(scales.begin(), scales.end(), [](double s) { return s == 1.0; }));
     }
@@ -51,7 +51,7 @@ class SlowMachineTest : public ::testing::TestWithParam<SlowMachineCase> {};
 
 TEST_P(SlowMachineTest, SettlesWithinTheBudgetWithoutLeavingTheRange) {
     const Machine& machine = GetParam().machine;
-    ScaleController controller(budget);
+    ScaleController controller(budget, 1.0);
     const std::vector<double> scales = play(controller, machine, 600);
     for (const double scale : scales) {
         EXPECT_GE(scale, ScaleController::floor);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, SlowMachineTest,
 
 TEST(ScaleControllerTest, ASlowFrameLowersTheScaleAtOnceAndRecoveryIsSlow) {
     const Machine machine{0.002, 0.5 * budget};  // keeps up at full scale
-    ScaleController controller(budget);
+    ScaleController controller(budget, 1.0);
     play(controller, machine, 20);
     ASSERT_EQ(controller.scale(), 1.0);
 
@@ -118,7 +118,7 @@ TEST(ScaleControllerTest, ANoisySteadyLoadDoesNotMakeItSwing) {
     std::vector<double> loads(997);
     std::generate(loads.begin(), loads.end(), [&] { return noise(random); });
 
-    ScaleController controller(budget);
+    ScaleController controller(budget, 1.0);
     play(controller, machine, 200, loads);
     const std::vector<double> scales = play(controller, machine, 2000, loads);
     int turns = 0;

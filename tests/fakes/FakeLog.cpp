@@ -12,6 +12,7 @@ void reset() {
     windowState() = WindowState{};
     timerState() = TimerState{};
     audioState() = AudioState{};
+    rendererState() = RendererState{};
 }
 
 }  // namespace fake

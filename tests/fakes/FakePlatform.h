@@ -59,6 +59,11 @@ struct AudioState {
 };
 AudioState& audioState();
 
+struct RendererState {
+    int largestSide = 16384;
+};
+RendererState& rendererState();
+
 // Clears the log and every state back to its defaults.
 void reset();
 

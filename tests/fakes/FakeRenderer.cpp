@@ -5,6 +5,15 @@
 
 Renderer* Renderer::instance = nullptr;
 
+namespace fake {
+
+RendererState& rendererState() {
+    static RendererState state;
+    return state;
+}
+
+}  // namespace fake
+
 Renderer::Renderer() : reducedTarget_(0), widenedTarget_(0), still_(0) {
     fake::log().push_back("renderer.create");
     instance = this;
@@ -18,6 +27,10 @@ Renderer::~Renderer() {
 void Renderer::drawPass(ShaderProgram&, float) {}
 
 void Renderer::drawScene(ShaderProgram&, StageVariants&, float) {}
+
+int Renderer::largestSide() {
+    return fake::rendererState().largestSide;
+}
 
 void Renderer::showStill() {
     fake::log().push_back("renderer.showStill");
