@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <iterator>
+#include <new>
 
 #include "Timeline.h"
 #include "app/Demo.h"
+#include "platform/StopSignal.h"
 
 void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs) {
     for (std::size_t i = 0; i < std::size(timeline::rows); ++i) {
@@ -22,6 +24,26 @@ const char* musicAdvice(const std::string& musicPath) {
     return musicPath == Settings::defaultMusic
                ? "put the music file in the working directory or name one with --music"
                : "name a readable MP3 file with --music";
+}
+
+int runStoppable(const char* program, unsigned stopGraceSeconds, const char* memoryAdvice,
+                 const std::function<int()>& work) {
+    int status = 0;
+    int signal = 0;
+    {
+        const StopSignal stopSignal(stopGraceSeconds);
+        try {
+            status = work();
+        } catch (const std::bad_alloc&) {
+            reportError(program, std::string("ran out of memory; ") + memoryAdvice);
+            status = 1;
+        }
+        signal = StopSignal::received();
+    }
+    if (signal != 0) {
+        StopSignal::endAsKilled(signal);
+    }
+    return status;
 }
 
 bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice) {

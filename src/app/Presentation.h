@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Demo;
@@ -19,3 +20,11 @@ bool reportStartup(const Demo& demo, const char* program, const char* musicAdvic
 
 // What to do when the music at `musicPath` cannot be played.
 const char* musicAdvice(const std::string& musicPath);
+
+// Runs `work`, a program's whole task, with SIGINT and SIGTERM as requests to
+// stop (StopSignal, with `stopGraceSeconds`): a stop that came meanwhile ends
+// the process as killed by it once `work` is done. Memory that runs out is
+// said in one line ending with `memoryAdvice`, status 1, after everything
+// `work` held was released. Otherwise returns `work`'s status.
+int runStoppable(const char* program, unsigned stopGraceSeconds, const char* memoryAdvice,
+                 const std::function<int()>& work);

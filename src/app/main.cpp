@@ -3,7 +3,6 @@
 #include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Presentation.h"
-#include "platform/StopSignal.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
@@ -52,15 +51,6 @@ int main(int argc, char** argv) {
         case ArgumentsOutcome::Kind::parsed:
             break;
     }
-    int status = 0;
-    int signal = 0;
-    {
-        const StopSignal stopSignal(stopGraceSeconds);
-        status = play(line.settings);
-        signal = StopSignal::received();
-    }
-    if (signal != 0) {
-        StopSignal::endAsKilled(signal);
-    }
-    return status;
+    return runStoppable(program, stopGraceSeconds, "give a smaller --size or --scale",
+                        [&line] { return play(line.settings); });
 }

@@ -220,15 +220,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = 0;
-    int signal = 0;
-    {
-        const StopSignal stopSignal(stopGraceSeconds);
-        status = run(argc, argv);
-        signal = StopSignal::received();
-    }
-    if (signal != 0) {
-        StopSignal::endAsKilled(signal);
-    }
-    return status;
+    return runStoppable(program, stopGraceSeconds,
+                        "give a smaller --width, --height or --supersample",
+                        [argc, argv] { return run(argc, argv); });
 }

@@ -7,6 +7,7 @@ import json
 import os
 import pty
 import re
+import resource
 import select
 import shutil
 import signal
@@ -751,6 +752,20 @@ class StopTest(CaptureTestCase):
                 if kind == "png":
                     # A leftover does not keep the same capture from coming again.
                     self.assertEqual(run(*SLOW, out).returncode, 0)
+
+
+class MemoryTest(CaptureTestCase):
+    def test_memory_that_runs_out_is_said_in_one_line(self):
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (1_600_000_000, 1_600_000_000))
+
+        out = self.path("frames")
+        # The lattice, which draws such a frame in seconds, not the tunnel's minute.
+        result = run("--width", "8192", "--height", "8192", "--fps", "1", "--from", "30",
+                     "--to", "31", "--music", MUSIC, out, preexec_fn=limit_memory)
+        self.assert_one_error_line(result, 1, "ran out of memory",
+                                   "give a smaller --width, --height or --supersample")
+        self.assertEqual(os.listdir(out), [DESCRIPTION])
 
 
 class FullDiskTest(CaptureTestCase):
