@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,23 +13,42 @@ const char pendingSuffix[] = ".partial-";
 
 namespace {
 
+constexpr std::size_t tagLength = 6;
+
 std::string randomTag() {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
     std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    std::string tag(6, ' ');
+    std::string tag(tagLength, ' ');
     for (char& c : tag) {
         c = letters[pick(source)];
     }
     return tag;
 }
 
+// The final path's name with what marks it pending, cut where the whole would
+// be longer than a name may be in that folder: any name that is legal as the
+// final one also gets a temporary one.
+std::string pendingStem(const std::string& finalPath) {
+    const std::size_t slash = finalPath.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = slash == std::string::npos ? "." : finalPath.substr(0, slash + 1);
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t added = std::strlen(pendingSuffix) + tagLength;
+    const std::size_t most = longest > static_cast<long>(added)
+                                 ? static_cast<std::size_t>(longest) - added
+                                 : std::string::npos;
+    const std::size_t nameLength = finalPath.size() - nameStart;
+    return finalPath.substr(0, nameStart + std::min(nameLength, most)) + pendingSuffix;
+}
+
 }  // namespace
 
 std::unique_ptr<PendingFile> PendingFile::create(const std::string& finalPath, int& error) {
+    const std::string stem = pendingStem(finalPath);
     // Unlike mkstemp, open applies the umask, so the final file gets the usual mode.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = finalPath + pendingSuffix + randomTag();
+        std::string path = stem + randomTag();
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             return std::unique_ptr<PendingFile>(new PendingFile(finalPath, std::move(path), fd));

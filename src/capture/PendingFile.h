@@ -5,7 +5,8 @@
 #include <string>
 
 // A file written under a temporary name beside its final one,
-// "<final>.partial-XXXXXX", and given the final name only once it is whole,
+// "<final>.partial-XXXXXX" (the final name cut short where the whole would be
+// too long a name), and given the final name only once it is whole,
 // so the final name never holds a cut-off file. Dropped before that, it is
 // removed. Errors are errno values.
 class PendingFile {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +36,24 @@ protected:
     const TempFolder temp_{"vurntalvek-pending"};
     const fs::path folder_ = temp_.path();
 };
+
+TEST_F(PendingFileTest, AnyNameTheFolderTakesGetsATemporaryOneThatFits) {
+    const long longest = pathconf(folder_.c_str(), _PC_NAME_MAX);
+    for (const long length : {5L, longest - 15, longest - 14, longest - 4, longest}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(static_cast<std::size_t>(length) - 4, 'v') + ".mp4";
+        const std::string path = (folder_ / name).string();
+        int error = 0;
+        std::unique_ptr<PendingFile> file = PendingFile::create(path, error);
+        ASSERT_TRUE(file) << std::strerror(error);
+        ASSERT_EQ(file->write("video", 5), 0);
+        ASSERT_EQ(file->commit(), 0);
+        file.reset();
+        EXPECT_EQ(readFile(path), "video");
+        EXPECT_EQ(entries(), 1u);
+        fs::remove(path);
+    }
+}
 
 TEST_F(PendingFileTest, TheFinalNameAppearsOnlyOnCommit) {
     auto file = pending("whole");
