@@ -147,10 +147,7 @@ void Demo::playFrames(FrameClock& clock) {
             break;
         }
         if (nowMs >= endMs) {
-            if (!settings.loop || endMs == 0) {
-                break;
-            }
-            startOver();
+            break;
         }
         if (nowMs >= schedule[currentIndex].end) {
             schedule[currentIndex].part->leave();
@@ -193,10 +190,14 @@ void Demo::playFrames(FrameClock& clock) {
             timeSec += elapsedSeconds;
             nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
         }
+        // Looping, the end is a turn, taken before the title could show a time past it.
+        if (settings.loop && endMs > 0 && nowMs >= endMs) {
+            startOver();
+        }
 
+        // Unsigned: the demo's time goes past 2^31 ms with music of over 24.8 days.
         char text[256];
-        std::snprintf(text, sizeof text, "%s - %i / %i", title.c_str(), static_cast<int>(nowMs),
-                      static_cast<int>(endMs));
+        std::snprintf(text, sizeof text, "%s - %u / %u", title.c_str(), nowMs, endMs);
         window::setTitle(text);
     }
 }

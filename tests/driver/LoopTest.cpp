@@ -59,16 +59,32 @@ TEST_F(LoopTest, EveryPassPlaysAsTheFirstUntilEsc) {
          {"A.render(0)", "A.render(10)", "A.render(20)"},
          {"audio.stop", "audio.releaseSound", "A.leave", "A.release", "B.release", "A.release"}});
     EXPECT_EQ(partAndMusicCalls(), expected);
+    // The frame that reaches the end turns, so its title already says 0.
     const Calls passTitles = {"VurnTalvek - 10 / 70", "VurnTalvek - 20 / 70",
                               "VurnTalvek - 30 / 70", "VurnTalvek - 40 / 70",
                               "VurnTalvek - 50 / 70", "VurnTalvek - 60 / 70",
-                              "VurnTalvek - 70 / 70"};
+                              "VurnTalvek - 0 / 70"};
     const Calls titles =
         joined({{"VurnTalvek"},
                 passTitles,
                 passTitles,
                 {"VurnTalvek - 10 / 70", "VurnTalvek - 20 / 70", "VurnTalvek - 30 / 70"}});
     EXPECT_EQ(fake::windowState().titles, titles);
+}
+
+TEST_F(LoopTest, NoTitleShowsATimePastTheEnd) {
+    // 13 ms frames step over the end: 65, then 78.
+    stepClock(13);
+    Demo demo(settings);
+    demo.addEntry(&a, 0, 70);
+    onSwaps({12}, [] { press(window::keyEsc); });
+
+    EXPECT_TRUE(demo.run());
+    const std::vector<std::string>& titles = fake::windowState().titles;
+    ASSERT_EQ(titles.size(), 13u);
+    EXPECT_EQ(titles[5], "VurnTalvek - 65 / 70");
+    EXPECT_EQ(titles[6], "VurnTalvek - 0 / 70");
+    EXPECT_EQ(titles[7], "VurnTalvek - 13 / 70");
 }
 
 TEST_F(LoopTest, ASeekToTheEndStartsOverAndKeepsThePause) {

@@ -226,6 +226,25 @@ TEST_F(PlaybackTest, AStopSignalEndsTheLoopBeforeTheNextFrameAndReleasesEverythi
     }
 }
 
+TEST_F(PlaybackTest, TheTitleCountsPastTwoToTheThirtyOneMilliseconds) {
+    stepClock(10);
+    RecordingPart a("A");
+    Demo demo;
+    demo.addEntry(&a, 0, 3000000000u);
+    int swaps = 0;
+    fake::windowState().onSwap = [&swaps] {
+        if (++swaps == 1) {
+            press(window::keySpace);
+            Demo::instance->seek(2500000000u);
+        } else {
+            press(window::keyEsc);
+        }
+    };
+
+    demo.run();
+    EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 2500000000 / 3000000000");
+}
+
 TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
     stepClock(10);
     RecordingPart a("A");
