@@ -111,6 +111,15 @@ bool Demo::run() {
 }
 
 bool Demo::run(FrameClock& clock) {
+    if (!start(clock)) {
+        return false;
+    }
+    while (step()) {
+    }
+    return true;
+}
+
+bool Demo::start(FrameClock& clock) {
     if (schedule.empty()) {
         return true;
     }
@@ -127,79 +136,80 @@ bool Demo::run(FrameClock& clock) {
         }
     }
     endMs = schedule.back().end;
-    playFrames(clock);
-    endPlayback();
-    return true;
-}
-
-void Demo::playFrames(FrameClock& clock) {
-    const double secondsPerTick = 1.0 / static_cast<double>(clock.frequency());
-    std::uint64_t previousTicks = clock.start();
+    clock_ = &clock;
+    secondsPerTick_ = 1.0 / static_cast<double>(clock.frequency());
+    previousTicks_ = clock.start();
     if (sound) {
         channel = audio::play(system, sound);
     }
     currentIndex = 0;
     schedule[0].part->enter(0);
     running = true;
+    return true;
+}
 
-    while (running) {
-        if (!window::isOpen() || StopSignal::received() != 0 || !clock.moreFrames()) {
-            break;
-        }
-        if (nowMs >= endMs) {
-            break;
-        }
-        if (nowMs >= schedule[currentIndex].end) {
-            schedule[currentIndex].part->leave();
-            ++currentIndex;
-            schedule[currentIndex].part->enter(nowMs);
-        }
-        Part* part = schedule[currentIndex].part;
-        const FrameStep step = pacer_.next(part, paused, picture());
-        const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
-        if (clock.pictureWanted()) {
-            if (step.drawScene) {
-                renderer_->plan = step.plan;
-                part->render(nowMs);
-            }
-            if (step.showStill) {
-                renderer_->showStill();
-            }
-            // Over the window only: the still keeps the scene's picture alone.
-            if (timeBarShown) {
-                drawTimeBar();
-            }
-        }
-        if (step.idle) {
-            // Woken in time to take the bar away.
-            window::swapBuffersAndWait(timeBarShown
-                                           ? std::min(idleWaitSeconds, timeBarTimer_.secondsLeft())
-                                           : idleWaitSeconds);
-        } else {
-            window::swapBuffers();
-        }
-
-        // Read in every frame, so the ticks of paused frames are dropped.
-        const std::uint64_t ticks = clock.frameShown();
-        const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks);
-        previousTicks = ticks;
-        const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick;
-        timeBarTimer_.frameShown(ticks, clock.frequency());
-        pacer_.frameDone(elapsedSeconds);
-        if (!paused) {
-            timeSec += elapsedSeconds;
-            nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
-        }
-        // Looping, the end is a turn, taken before the title could show a time past it.
-        if (settings.loop && endMs > 0 && nowMs >= endMs) {
-            startOver();
-        }
-
-        // Unsigned: the demo's time goes past 2^31 ms with music of over 24.8 days.
-        char text[256];
-        std::snprintf(text, sizeof text, "%s - %u / %u", title.c_str(), nowMs, endMs);
-        window::setTitle(text);
+bool Demo::step() {
+    if (!clock_) {
+        return false;
     }
+    FrameClock& clock = *clock_;
+    if (!running || !window::isOpen() || StopSignal::received() != 0 || !clock.moreFrames() ||
+        nowMs >= endMs) {
+        clock_ = nullptr;
+        endPlayback();
+        return false;
+    }
+    if (nowMs >= schedule[currentIndex].end) {
+        schedule[currentIndex].part->leave();
+        ++currentIndex;
+        schedule[currentIndex].part->enter(nowMs);
+    }
+    Part* part = schedule[currentIndex].part;
+    const FrameStep frame = pacer_.next(part, paused, picture());
+    const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
+    if (clock.pictureWanted()) {
+        if (frame.drawScene) {
+            renderer_->plan = frame.plan;
+            part->render(nowMs);
+        }
+        if (frame.showStill) {
+            renderer_->showStill();
+        }
+        // Over the window only: the still keeps the scene's picture alone.
+        if (timeBarShown) {
+            drawTimeBar();
+        }
+    }
+    if (frame.idle) {
+        // Woken in time to take the bar away.
+        window::swapBuffersAndWait(timeBarShown
+                                       ? std::min(idleWaitSeconds, timeBarTimer_.secondsLeft())
+                                       : idleWaitSeconds);
+    } else {
+        window::swapBuffers();
+    }
+
+    // Read in every frame, so the ticks of paused frames are dropped.
+    const std::uint64_t ticks = clock.frameShown();
+    const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks_);
+    previousTicks_ = ticks;
+    const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick_;
+    timeBarTimer_.frameShown(ticks, clock.frequency());
+    pacer_.frameDone(elapsedSeconds);
+    if (!paused) {
+        timeSec += elapsedSeconds;
+        nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
+    }
+    // Looping, the end is a turn, taken before the title could show a time past it.
+    if (settings.loop && endMs > 0 && nowMs >= endMs) {
+        startOver();
+    }
+
+    // Unsigned: the demo's time goes past 2^31 ms with music of over 24.8 days.
+    char text[256];
+    std::snprintf(text, sizeof text, "%s - %u / %u", title.c_str(), nowMs, endMs);
+    window::setTitle(text);
+    return true;
 }
 
 void Demo::endPlayback() {

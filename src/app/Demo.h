@@ -37,8 +37,16 @@ public:
     // Plays the schedule in real time. Returns false when a part failed to
     // initialise.
     bool run();
-    // Plays the schedule at the times `clock` gives.
+    // Plays the schedule at the times `clock` gives: start, then every step.
     bool run(FrameClock& clock);
+
+    // The playback a frame at a time, for a caller that cannot wait in a loop
+    // (a browser's animation frames). start prepares every part, starts the
+    // music and enters the first row; false when a part failed to initialise.
+    // Each step is one frame; false once the playback has ended, with
+    // everything released.
+    bool start(FrameClock& clock);
+    bool step();
 
     // Removes every row; the parts are neither called nor deleted.
     void clear();
@@ -91,11 +99,14 @@ public:
 
 private:
     void abandonStartup(const char* what);
-    void playFrames(FrameClock& clock);
     void endPlayback();
     void drawTimeBar();
     PictureKey picture() const;
 
+    // While playing: the clock the frames take their time from.
+    FrameClock* clock_ = nullptr;
+    double secondsPerTick_ = 0.0;
+    std::uint64_t previousTicks_ = 0;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TimeBarPainter> timeBarPainter_;
     FramePacer pacer_;

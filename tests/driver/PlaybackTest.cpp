@@ -7,6 +7,7 @@
 #include "DriverTest.h"
 #include "RecordingPart.h"
 #include "app/Demo.h"
+#include "app/SystemClock.h"
 #include "platform/StopSignal.h"
 #include "platform/Window.h"
 
@@ -243,6 +244,38 @@ TEST_F(PlaybackTest, TheTitleCountsPastTwoToTheThirtyOneMilliseconds) {
 
     demo.run();
     EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 2500000000 / 3000000000");
+}
+
+// What a browser does: a step per animation frame, with nothing in between.
+TEST_F(PlaybackTest, FrameByFrameItPlaysAsTheLoopDoes) {
+    const auto play = [](bool stepByStep) {
+        fake::reset();
+        stepClock(10);
+        RecordingPart a("A");
+        RecordingPart b("B");
+        Demo demo;
+        demo.addEntry(&a, 0, 30);
+        demo.addEntry(&b, 30, 50);
+        int frames = 0;
+        SystemClock clock;
+        if (stepByStep) {
+            EXPECT_TRUE(demo.start(clock));
+            while (demo.step()) {
+                ++frames;
+            }
+            // Ended: stepping again changes nothing.
+            const Calls ended = fake::log();
+            EXPECT_FALSE(demo.step());
+            EXPECT_EQ(fake::log(), ended);
+        } else {
+            EXPECT_TRUE(demo.run());
+        }
+        return std::make_pair(fake::log(), frames);
+    };
+    const auto [looped, none] = play(false);
+    const auto [stepped, frames] = play(true);
+    EXPECT_EQ(stepped, looped);
+    EXPECT_EQ(frames, 5);
 }
 
 TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
