@@ -3,8 +3,10 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "render/ShaderDialect.h"
 #include "render/VertexStage.h"
 
 namespace {
@@ -49,7 +51,10 @@ bool ShaderProgram::compile(ShaderStage stage, const char* source) {
     const int slot = static_cast<int>(stage);
     const GLuint shader = glCreateShader(glShaderTypes[slot]);
     shaders[slot] = shader;
-    glShaderSource(shader, 1, &source, nullptr);
+    const bool headed = stage == ShaderStage::fragment && *fragmentStageHead != '\0' &&
+                        std::strncmp(source, "#version", 8) != 0;
+    const char* const texts[] = {fragmentStageHead, source};
+    glShaderSource(shader, headed ? 2 : 1, headed ? texts : &source, nullptr);
     glCompileShader(shader);
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);

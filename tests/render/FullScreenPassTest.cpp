@@ -135,7 +135,8 @@ TEST_F(FullScreenPassTest, QuadFeedsTheVertexStageOnAttributeZeroOnly) {
 // corners then span the viewport, as DrawsEveryPixelExactlyOnce shows.
 TEST_F(FullScreenPassTest, VertexStagePassesPositionsThroughUnchanged) {
     const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
-    glShaderSource(shader, 1, &vertexStageSource, nullptr);
+    const char* const source = vertexStageSource;
+    glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     const GLuint program = glCreateProgram();
     glAttachShader(program, shader);
