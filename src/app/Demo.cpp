@@ -196,10 +196,13 @@ bool Demo::step() {
     const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick_;
     timeBarTimer_.frameShown(ticks, clock.frequency());
     pacer_.frameDone(elapsedSeconds);
-    if (!paused) {
+    // The frame in which the music resumed was paused until then: counting it
+    // would put the picture ahead of the music by up to a frame at every resume.
+    if (!paused && !resumed_) {
         timeSec += elapsedSeconds;
         nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
     }
+    resumed_ = false;
     // Looping, the end is a turn, taken before the title could show a time past it.
     if (settings.loop && endMs > 0 && nowMs >= endMs) {
         startOver();
@@ -257,6 +260,7 @@ PictureKey Demo::picture() const {
 
 void Demo::togglePause() {
     paused = !paused;
+    resumed_ = !paused;
     audio::setPaused(channel, paused);
     showTimeBar();
 }

@@ -107,6 +107,8 @@ private:
     FrameClock* clock_ = nullptr;
     double secondsPerTick_ = 0.0;
     std::uint64_t previousTicks_ = 0;
+    // Set when the music resumed during the frame in progress.
+    bool resumed_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TimeBarPainter> timeBarPainter_;
     FramePacer pacer_;

@@ -278,7 +278,7 @@ TEST_F(PlaybackTest, FrameByFrameItPlaysAsTheLoopDoes) {
     EXPECT_EQ(frames, 5);
 }
 
-TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
+TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesFromTheFrozenTime) {
     stepClock(10);
     RecordingPart a("A");
     Demo demo;
@@ -294,15 +294,18 @@ TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesWithoutAJump) {
         "audio.play",         "A.enter(0)",         "A.render(0)",        "window.swap",
         "A.render(10)",       "window.swap",        "audio.setPaused 1",  "A.render(10)",
         "renderer.showStill", "window.swap",        "renderer.showStill", "window.swapAndWait",
-        "renderer.showStill", "window.swapAndWait", "audio.setPaused 0",  "A.render(20)",
-        "window.swap",        "A.render(30)",       "window.swap",        "audio.stop"};
+        "renderer.showStill", "window.swapAndWait", "audio.setPaused 0",  "A.render(10)",
+        "window.swap",        "A.render(20)",       "window.swap",        "A.render(30)",
+        "window.swap",        "audio.stop"};
     const Calls calls = fake::log();
     const auto play = std::find(calls.begin(), calls.end(), "audio.play");
     ASSERT_GE(calls.end() - play, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(Calls(play, play + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    // The frame in which the music resumes counts no time: the music played
+    // none of it.
     const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
-                          "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40", "VurnTalvek - 20 / 40",
-                          "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};
+                          "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
+                          "VurnTalvek - 20 / 40", "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};
     EXPECT_EQ(fake::windowState().titles, titles);
 }
 

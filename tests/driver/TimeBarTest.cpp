@@ -205,8 +205,9 @@ TEST_F(TimeBarFramesTest, ResumingShowsTheBarAgain) {
     });
     const std::vector<Calls> drawn = frames();
     EXPECT_EQ(drawn[29], (Calls{"still", "wait"}));
-    EXPECT_EQ(drawn[30], (Calls{"scene", "bar 0:00.200 / 0:10.000", "swap"}));
-    EXPECT_EQ(drawn[31], (Calls{"scene", "bar 0:00.300 / 0:10.000", "swap"}));
+    // The frame that resumed counted no time; the next goes on from there.
+    EXPECT_EQ(drawn[30], (Calls{"scene", "bar 0:00.100 / 0:10.000", "swap"}));
+    EXPECT_EQ(drawn[31], (Calls{"scene", "bar 0:00.200 / 0:10.000", "swap"}));
 }
 
 TEST_F(TimeBarFramesTest, APointerMoveShowsTheBarButWhereThePointerAlreadyWasDoesNot) {
