@@ -145,6 +145,13 @@ bool Demo::start(FrameClock& clock) {
     currentIndex = 0;
     schedule[0].part->enter(0);
     running = true;
+    if (settings.startMs > 0) {
+        moveTo(settings.startMs);
+    }
+    if (settings.startPaused) {
+        paused = true;
+        audio::setPaused(channel, true);
+    }
     return true;
 }
 
@@ -279,6 +286,10 @@ void Demo::pointerAt(int x, int y) {
 
 void Demo::seek(std::uint32_t ms) {
     showTimeBar();
+    moveTo(ms);
+}
+
+void Demo::moveTo(std::uint32_t ms) {
     ++seeks_;
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;

@@ -100,6 +100,8 @@ public:
 private:
     void abandonStartup(const char* what);
     void endPlayback();
+    // What a seek does but show the time bar.
+    void moveTo(std::uint32_t ms);
     void drawTimeBar();
     PictureKey picture() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,4 +24,8 @@ struct Settings {
     bool timeBar = false;
     // Music that cannot be played ends start-up before a window opens.
     bool requireMusic = false;
+    // Where the presentation starts, and whether it waits there, paused, for
+    // a first click or key (a page may start no sound before one).
+    std::uint32_t startMs = 0;
+    bool startPaused = false;
 };

@@ -278,6 +278,34 @@ TEST_F(PlaybackTest, FrameByFrameItPlaysAsTheLoopDoes) {
     EXPECT_EQ(frames, 5);
 }
 
+TEST_F(PlaybackTest, StartsWhereTheSettingsSayAndWaitsThereForAResume) {
+    stepClock(10);
+    RecordingPart a("A");
+    RecordingPart b("B");
+    Settings settings;
+    settings.startMs = 35;
+    settings.startPaused = true;
+    Demo demo(settings);
+    demo.addEntry(&a, 0, 30);
+    demo.addEntry(&b, 30, 70);
+    onSwaps({3}, [] { press(window::keySpace); });
+    fake::log().clear();
+
+    EXPECT_TRUE(demo.run());
+    const Calls expected = {
+        "A.init",       "B.init",      "audio.play",        "A.enter(0)",   "audio.setPosition 35",
+        "A.leave",      "B.enter(35)", "audio.setPaused 1", "B.render(35)", "audio.setPaused 0",
+        "B.render(35)", "B.render(45)"};
+    const Calls calls = partAndMusicCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    const std::vector<std::string>& titles = fake::windowState().titles;
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 5),
+              (Calls{"VurnTalvek", "VurnTalvek - 35 / 70", "VurnTalvek - 35 / 70",
+                     "VurnTalvek - 35 / 70", "VurnTalvek - 45 / 70"}));
+}
+
 TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesFromTheFrozenTime) {
     stepClock(10);
     RecordingPart a("A");
