@@ -105,21 +105,33 @@ std::string VideoSink::ffmpegFailure(const char* what, int status) const {
 
 bool VideoSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     std::string broken;
-    if (!ffmpeg_->write(rgba.data(), rgba.size(), broken)) {
-        error = ffmpegFailure("ffmpeg stopped taking frames and ended", ffmpeg_->wait());
-        return false;
+    const ChildProcess::Written written = ffmpeg_->write(
+        rgba.data(), rgba.size(), [] { return StopSignal::received() != 0; }, broken);
+    if (written == ChildProcess::Written::refused) {
+        if (const std::optional<int> status = ended()) {
+            error = ffmpegFailure("ffmpeg stopped taking frames and ended", *status);
+        }
     }
-    return true;
+    // Given up only for a stop signal, which the caller says.
+    return written == ChildProcess::Written::all;
 }
 
-bool VideoSink::finish(std::string& error) {
+std::optional<int> VideoSink::ended() {
     std::optional<int> status;
     while (!(status = ffmpeg_->poll())) {
         if (StopSignal::received() != 0) {
             ffmpeg_->stop();
-            return false;
+            return std::nullopt;
         }
         std::this_thread::sleep_for(waitStep);
+    }
+    return status;
+}
+
+bool VideoSink::finish(std::string& error) {
+    const std::optional<int> status = ended();
+    if (!status) {
+        return false;
     }
     if (*status != 0) {
         error = ffmpegFailure("ffmpeg failed", *status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "capture/ChildProcess.h"
@@ -15,6 +16,7 @@ public:
     static std::unique_ptr<VideoSink> open(const Options& options, const CaptureRange& range,
                                            std::string& error);
 
+    // A stop signal while ffmpeg takes no frames ends it with false.
     bool write(const std::vector<std::uint8_t>& rgba, std::string& error) override;
     // Waits for ffmpeg; a stop signal meanwhile stops it.
     bool finish(std::string& error) override;
@@ -25,6 +27,9 @@ private:
               std::unique_ptr<ChildProcess> ffmpeg)
         : out_(std::move(out)), file_(std::move(file)), ffmpeg_(std::move(ffmpeg)) {}
     std::string ffmpegFailure(const char* what, int status) const;
+    // ffmpeg's exit status once it has ended; nothing when a stop signal came
+    // first, which stops it.
+    std::optional<int> ended();
 
     std::string out_;
     // Declared first, removed last: ffmpeg has ended before its file goes.

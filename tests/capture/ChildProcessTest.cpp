@@ -16,6 +16,10 @@ std::unique_ptr<ChildProcess> shell(const std::string& script) {
     return child;
 }
 
+bool never() {
+    return false;
+}
+
 // Waits until the child has set up what comes before it says `line`.
 bool says(const ChildProcess& child, const std::string& line) {
     return waitUntil(std::chrono::seconds(20), [&] { return child.lastErrorLine() == line; });
@@ -28,7 +32,8 @@ TEST(ChildProcessTest, QuotesTheLastLineOfItsComplaint) {
     ASSERT_TRUE(child);
     const std::string frame = "frame";
     std::string error;
-    ASSERT_TRUE(child->write(frame.data(), frame.size(), error)) << error;
+    ASSERT_EQ(child->write(frame.data(), frame.size(), never, error), ChildProcess::Written::all)
+        << error;
     EXPECT_EQ(child->wait(), 4);
     EXPECT_EQ(child->lastErrorLine(), "the reason");
 }
@@ -38,10 +43,44 @@ TEST(ChildProcessTest, OneThatStopsReadingGivesBrokenPipe) {
     ASSERT_TRUE(child);
     const std::string frame(1 << 20, 'x');
     std::string error;
-    EXPECT_FALSE(child->write(frame.data(), frame.size(), error));
+    EXPECT_EQ(child->write(frame.data(), frame.size(), never, error),
+              ChildProcess::Written::refused);
     EXPECT_EQ(error, "Broken pipe");
     EXPECT_EQ(child->wait(), 3);
     EXPECT_EQ(child->lastErrorLine(), "");
+}
+
+TEST(ChildProcessTest, ASlowReaderGetsEveryByte) {
+    // Far more than a pipe holds, so the write waits for room many times.
+    const auto child = shell("sleep 0.5; wc -c >&2");
+    ASSERT_TRUE(child);
+    const std::string data(4 << 20, 'x');
+    std::string error;
+    ASSERT_EQ(child->write(data.data(), data.size(), never, error), ChildProcess::Written::all)
+        << error;
+    EXPECT_EQ(child->wait(), 0);
+    EXPECT_EQ(child->lastErrorLine(), std::to_string(data.size()));
+}
+
+TEST(ChildProcessTest, AWriteToOneThatNeverReadsGivesUpWhenAsked) {
+    const auto child = shell("echo ready >&2; exec sleep 60");
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(says(*child, "ready"));
+    const auto start = std::chrono::steady_clock::now();
+    const auto askAfter = std::chrono::milliseconds(300);
+    int asked = 0;
+    const auto giveUp = [&] {
+        ++asked;
+        return std::chrono::steady_clock::now() - start >= askAfter;
+    };
+    const std::string frame(1 << 20, 'x');
+    std::string error;
+    EXPECT_EQ(child->write(frame.data(), frame.size(), giveUp, error),
+              ChildProcess::Written::givenUp);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, askAfter + std::chrono::milliseconds(500));
+    // Asked again and again while the pipe stayed full, not once at the start.
+    EXPECT_GE(asked, 3);
+    EXPECT_EQ(child->poll(), std::nullopt);
 }
 
 TEST(ChildProcessTest, PollTellsNothingUntilItHasEnded) {
@@ -68,7 +107,9 @@ TEST(ChildProcessTest, StopKillsOneThatIgnoresSigterm) {
     ASSERT_TRUE(says(*child, "ready"));
     const auto start = std::chrono::steady_clock::now();
     child->stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, ChildProcess::stopGrace);
+    EXPECT_LT(took, ChildProcess::stopGrace + ChildProcess::killWait);
     EXPECT_EQ(child->poll(), 128 + SIGKILL);
 }
 

@@ -84,6 +84,16 @@ def retagged_copy(music, path):
     return path
 
 
+def stand_in_ffmpeg(folder, script):
+    """An environment whose PATH finds a shell script named ffmpeg in `folder` first."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "ffmpeg")
+    with open(path, "w") as text:
+        text.write(f"#!/bin/sh\n{script}\n")
+    os.chmod(path, 0o755)
+    return dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"])
+
+
 class CaptureTestCase(ProgramTestCase):
     program = "vurntalvek-capture"
 
@@ -265,13 +275,7 @@ class PathErrorTest(CaptureTestCase):
                   'ffmpeg failed with exit status 4 ("the reason")')]
         for script, message in cases:
             with self.subTest(script=script):
-                bin_folder = self.path("bin")
-                os.makedirs(bin_folder, exist_ok=True)
-                stand_in = os.path.join(bin_folder, "ffmpeg")
-                with open(stand_in, "w") as text:
-                    text.write(f"#!/bin/sh\n{script}\n")
-                os.chmod(stand_in, 0o755)
-                env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
+                env = stand_in_ffmpeg(self.path("bin"), script)
                 result = self.capture(self.path("capture.mp4"), env=env)
                 self.assert_one_error_line(result, 1, "ffmpeg", message,
                                            "nothing was written to")
@@ -532,6 +536,12 @@ def controlling_terminal():
     fcntl.ioctl(2, termios.TIOCSCTTY, 0)
 
 
+def children(pid):
+    """The processes `pid` started that have not been reaped."""
+    with open(f"/proc/{pid}/task/{pid}/children") as listed:
+        return [int(child) for child in listed.read().split()]
+
+
 def running(pid):
     """True while the process exists and has not ended (a zombie has)."""
     try:
@@ -584,9 +594,7 @@ class OnTerminal:
         raise AssertionError(f"the bar did not reach {done} frames: {self.shown!r}")
 
     def children(self):
-        pid = self.process.pid
-        with open(f"/proc/{pid}/task/{pid}/children") as children:
-            return [int(child) for child in children.read().split()]
+        return children(self.process.pid)
 
     def finish(self, timeout=60):
         """The exit status and the lines left on the screen."""
@@ -703,6 +711,80 @@ class StopTest(CaptureTestCase):
                 if kind == "png":
                     # A leftover does not keep the same capture from coming again.
                     self.assertEqual(run(*SLOW, out).returncode, 0)
+
+
+F_GETPIPE_SZ = 1032  # from linux/fcntl.h; Python's fcntl lacks it before 3.10
+
+
+def pipe_is_full(pid):
+    """True when the pipe on the standard input of process `pid` holds all it
+    can, so whoever writes to it must wait."""
+    reader = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        held = struct.unpack("i", fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4))[0]
+        return held > 0 and held == fcntl.fcntl(reader, F_GETPIPE_SZ)
+    finally:
+        os.close(reader)
+
+
+class StalledFfmpegTest(CaptureTestCase):
+    """An ffmpeg that takes no more frames, as one writing to a hung disk, does
+    not keep a stop signal from ending the capture."""
+
+    def start_stalled(self, out, env):
+        """The capture, once it waits on a full pipe to the stand-in; and the stand-in."""
+        process = subprocess.Popen([CAPTURE, *SLOW, out], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   env=env)
+
+        def end():
+            if process.poll() is None:
+                process.kill()
+            process.communicate(timeout=30)
+
+        self.addCleanup(end)
+        found = []
+
+        def started():
+            found[:] = children(process.pid)
+            return bool(found)
+
+        self.assertTrue(wait_until(60, started), "the capture started no ffmpeg")
+        ffmpeg = found[0]
+        self.addCleanup(lambda: running(ffmpeg) and os.kill(ffmpeg, signal.SIGKILL))
+        self.assertTrue(wait_until(60, lambda: pipe_is_full(ffmpeg)),
+                        "the capture never filled the pipe to ffmpeg")
+        return process, ffmpeg
+
+    def test_a_stop_signal_ends_it_within_5_seconds(self):
+        # (what the stand-in does instead of reading, the signal sent to the capture)
+        cases = [("exec sleep 300", signal.SIGINT),
+                 ("exec sleep 300", signal.SIGTERM),
+                 ("trap '' TERM; exec sleep 300", signal.SIGINT),
+                 ("trap '' TERM; exec sleep 300", signal.SIGTERM)]
+        for number, (script, sent) in enumerate(cases):
+            with self.subTest(script=script, signal=sent.name):
+                env = stand_in_ffmpeg(self.path(f"bin-{number}"), script)
+                folder = self.path(f"out-{number}")
+                os.mkdir(folder)
+                out = os.path.join(folder, "capture.mp4")
+                process, ffmpeg = self.start_stalled(out, env)
+                start = time.monotonic()
+                process.send_signal(sent)
+                try:
+                    stdout, stderr = process.communicate(timeout=5)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"the capture still ran 5 s after {sent.name}")
+                took = time.monotonic() - start
+                self.assertEqual(process.returncode, -sent, f"{stderr} after {took:.2f} s")
+                self.assertEqual(stdout, "")
+                match = re.fullmatch(rf"vurntalvek-capture: stopped by {sent.name} after (\d+) "
+                                     rf"of {SLOW_FRAMES} frames; nothing was written to "
+                                     rf'"{re.escape(out)}"\.\n', stderr)
+                self.assertTrue(match, stderr)
+                self.assertLess(int(match.group(1)), SLOW_FRAMES)
+                self.assertEqual(os.listdir(folder), [])
+                self.assertFalse(running(ffmpeg), "the stand-in ffmpeg still runs")
 
 
 class FullDiskTest(CaptureTestCase):
