@@ -24,14 +24,59 @@ struct SpawnActions {
     posix_spawn_file_actions_t actions;
 };
 
+// Copies of the descriptors a child gets as 3, 4, ..., numbered above those
+// places: the moves then never overwrite one still to be moved, and never
+// leave one in its place with its close-on-exec flag still set.
+class MovedInputs {
+public:
+    explicit MovedInputs(const std::vector<int>& fds) {
+        const int above = firstPlace + static_cast<int>(fds.size());
+        for (const int fd : fds) {
+            const int copy = fcntl(fd, F_DUPFD_CLOEXEC, above);
+            if (copy < 0) {
+                failure_ = errno;
+                return;
+            }
+            copies_.push_back(copy);
+        }
+    }
+    ~MovedInputs() {
+        for (const int fd : copies_) {
+            close(fd);
+        }
+    }
+    MovedInputs(const MovedInputs&) = delete;
+    MovedInputs& operator=(const MovedInputs&) = delete;
+
+    // 0, or the errno of the copy that failed.
+    int failure() const { return failure_; }
+
+    void addMoves(posix_spawn_file_actions_t& actions) const {
+        for (std::size_t i = 0; i < copies_.size(); ++i) {
+            posix_spawn_file_actions_adddup2(&actions, copies_[i],
+                                             firstPlace + static_cast<int>(i));
+        }
+    }
+
+private:
+    static constexpr int firstPlace = STDERR_FILENO + 1;
+    std::vector<int> copies_;
+    int failure_ = 0;
+};
+
 constexpr auto pollInterval = std::chrono::milliseconds(10);
 // How long a write waits on a full pipe before it asks again whether to give up.
 constexpr int roomWaitMs = 50;
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv,
-                                                  int& error) {
+std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, int& error,
+                                                  const std::vector<int>& moreInputs) {
+    const MovedInputs inputs(moreInputs);
+    if (inputs.failure() != 0) {
+        error = inputs.failure();
+        return nullptr;
+    }
     // In memory: the child's complaint may well be that the disk is full.
     const int errors = memfd_create("child-stderr", MFD_CLOEXEC);
     if (errors < 0) {
@@ -49,6 +94,7 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
     SpawnActions spawnActions;
     posix_spawn_file_actions_adddup2(&spawnActions.actions, pipeEnds[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&spawnActions.actions, errors, STDERR_FILENO);
+    inputs.addMoves(spawnActions.actions);
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));

@@ -15,9 +15,11 @@
 // ended, it is stopped.
 class ChildProcess {
 public:
-    // Searches PATH for argv[0]. Returns null and sets `error` to an errno
-    // value when it cannot be started (ENOENT: no such program).
-    static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error);
+    // Searches PATH for argv[0]; the child gets `moreInputs` as its
+    // descriptors 3, 4, ... Returns null and sets `error` to an errno value
+    // when it cannot be started (ENOENT: no such program).
+    static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error,
+                                               const std::vector<int>& moreInputs = {});
 
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

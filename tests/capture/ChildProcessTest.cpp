@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -111,6 +114,39 @@ TEST(ChildProcessTest, StopKillsOneThatIgnoresSigterm) {
     EXPECT_GE(took, ChildProcess::stopGrace);
     EXPECT_LT(took, ChildProcess::stopGrace + ChildProcess::killWait);
     EXPECT_EQ(child->poll(), 128 + SIGKILL);
+}
+
+// A file in memory holding `text`, read from its start, closed on exec, and
+// numbered 10 or above, out of the way of the places a test chooses.
+int memoryFile(const std::string& text) {
+    const int fd = memfd_create("input", MFD_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    lseek(fd, 0, SEEK_SET);
+    const int placed = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return placed;
+}
+
+TEST(ChildProcessTest, MoreInputsArriveAsDescriptorsFromThree) {
+    // Ours lie where the child's go, crossed and closed on exec: a naive move
+    // would overwrite one with the other, or leave one closed in the child.
+    ASSERT_EQ(fcntl(3, F_GETFD), -1) << "this test needs descriptors 3 and 4 free";
+    ASSERT_EQ(fcntl(4, F_GETFD), -1) << "this test needs descriptors 3 and 4 free";
+    const int first = memoryFile("first");
+    const int second = memoryFile("second");
+    ASSERT_EQ(dup3(first, 4, O_CLOEXEC), 4);
+    ASSERT_EQ(dup3(second, 3, O_CLOEXEC), 3);
+    close(first);
+    close(second);
+    int error = 0;
+    const auto child =
+        ChildProcess::spawn({"sh", "-c", "echo \"$(cat <&3) $(cat <&4)\" >&2"}, error, {4, 3});
+    close(3);
+    close(4);
+    ASSERT_TRUE(child) << error;
+    EXPECT_EQ(child->wait(), 0);
+    EXPECT_EQ(child->lastErrorLine(), "first second");
 }
 
 TEST(ChildProcessTest, AProgramThatIsNotThere) {
