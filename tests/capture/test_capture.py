@@ -4,8 +4,10 @@ how it ends when stopped or when the disk is full."""
 
 import fcntl
 import json
+import math
 import os
 import pty
+import random
 import re
 import select
 import shutil
@@ -82,6 +84,25 @@ def retagged_copy(music, path):
     with open(path, "ab") as file:
         file.write(b"TAG" + b"Retagged".ljust(30, b"\0") + bytes(97))
     return path
+
+
+TONE_LEVEL = 12000
+
+
+def junk_then_tone(stem, tone_from, seconds, rate=44100):
+    """A mono VBR MP3, silent until `tone_from` s and then a 1 kHz tone until
+    `seconds`, behind 300 KB of random bytes (the same every time) that a
+    reader must skip to find its first frame. Returns its path."""
+    tone = [round(TONE_LEVEL * math.sin(2 * math.pi * 1000 * i / rate))
+            for i in range((seconds - tone_from) * rate)]
+    with open(stem + ".raw", "wb") as raw:
+        raw.write(bytes(2 * tone_from * rate) + struct.pack(f"<{len(tone)}h", *tone))
+    # sox's -C: a negative number asks LAME for VBR at that quality.
+    run_program(["sox", "-t", "raw", "-r", str(rate), "-e", "signed", "-b", "16", "-c", "1",
+                 stem + ".raw", "-C", "-4.2", stem + ".clean.mp3"], timeout=60, check=True)
+    with open(stem + ".clean.mp3", "rb") as clean, open(stem + ".mp3", "wb") as music:
+        music.write(random.Random(4).randbytes(300 * 1024) + clean.read())
+    return stem + ".mp3"
 
 
 def stand_in_ffmpeg(folder, script):
@@ -305,6 +326,49 @@ class VideoTest(CaptureTestCase):
                 self.assertEqual(video["nb_read_frames"], "2")
                 self.assertEqual(video["pix_fmt"], "yuv420p")
 
+    def test_the_sound_is_the_music_as_the_demo_plays_it(self):
+        # Silence, then a tone from 10 s, in a VBR file behind junk that a reader
+        # must skip: the video's sound starts with the tone where the picture is
+        # at 10 s, and lasts exactly as long as the picture.
+        require_programs(self, "sox")
+        music = junk_then_tone(self.path("tone"), tone_from=10, seconds=12)
+        fps = 10
+        # (--from, --to, where the tone starts in the video)
+        for start, end, onset in (("9", "11", 1.0), ("0", "12", 10.0)):
+            with self.subTest(start=start, end=end):
+                out = self.path(f"from-{start}.mp4")
+                result = run("--width", "64", "--height", "36", "--fps", str(fps), "--from",
+                             start, "--to", end, "--music", music, out)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                video, audio = self.streams(out)
+                rate = int(audio["sample_rate"])
+                length = float(end) - float(start)
+                self.assertAlmostEqual(float(video["duration"]), length, delta=0.5 / fps)
+                self.assertAlmostEqual(float(audio["duration"]), float(video["duration"]),
+                                       delta=1024 / rate)
+                samples = self.mono_samples(out)
+                loud = next((i for i, sample in enumerate(samples)
+                             if abs(sample) > TONE_LEVEL // 4), None)
+                self.assertIsNotNone(loud, "the video's sound holds no tone")
+                heard = float(audio["start_time"]) + loud / rate - float(video["start_time"])
+                self.assertAlmostEqual(heard, onset, delta=1 / fps)
+
+    def streams(self, out):
+        """The video and audio streams of OUT as ffprobe sees them."""
+        probe = json.loads(run_program(
+            ["ffprobe", "-v", "error", "-show_streams", "-of", "json", out], timeout=60,
+            check=True).stdout)
+        streams = {stream["codec_type"]: stream for stream in probe["streams"]}
+        self.assertEqual(sorted(streams), ["audio", "video"])
+        return streams["video"], streams["audio"]
+
+    def mono_samples(self, out):
+        """OUT's sound decoded by ffmpeg, mixed to one channel of 16-bit samples
+        at its own rate."""
+        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", out, "-map", "0:a", "-f",
+                                  "s16le", "-ac", "1", "-"], capture_output=True, timeout=60,
+                                 check=True)
+        return struct.unpack(f"<{len(decoded.stdout) // 2}h", decoded.stdout)
 
 
 class FolderTest(CaptureTestCase):
@@ -803,6 +867,17 @@ class FullDiskTest(CaptureTestCase):
                     check=True)
         self.addCleanup(run_program, ["umount", disk], timeout=30, check=True)
         return disk
+
+    def test_a_temporary_folder_without_room_for_the_sound(self):
+        # 12 s of stereo sound wait there for ffmpeg: 2 MB.
+        disk = self.mount_tmpfs("small-tmp", "64k")
+        out = self.path("capture.mp4")
+        result = run("--width", "64", "--height", "36", "--fps", "4", "--from", "0", "--to", "12",
+                     "--music", MUSIC, out, env=dict(os.environ, TMPDIR=disk))
+        self.assert_one_error_line(result, 1, f'cannot keep the sound for ffmpeg in "{disk}": '
+                                   "No space left on device; make room there or set TMPDIR")
+        self.assertEqual(os.listdir(disk), [])
+        self.assertEqual(os.listdir(self.directory), ["small-tmp"])
 
     def test_a_disk_that_fills(self):
         # (OUT, its size and times, the tmpfs size, an older file in the way)
