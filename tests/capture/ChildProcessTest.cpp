@@ -128,11 +128,34 @@ int memoryFile(const std::string& text) {
     return placed;
 }
 
+// Keeps what lies at descriptor `fd`, if anything, aside while it lives, so a
+// test may put its own there; puts it back at the end.
+class SetAside {
+public:
+    explicit SetAside(int fd)
+        : fd_(fd), flags_(fcntl(fd, F_GETFD)), copy_(flags_ < 0 ? -1 : fcntl(fd, F_DUPFD, 10)) {}
+    ~SetAside() {
+        if (copy_ < 0) {
+            close(fd_);
+            return;
+        }
+        dup3(copy_, fd_, (flags_ & FD_CLOEXEC) != 0 ? O_CLOEXEC : 0);
+        close(copy_);
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+
+private:
+    int fd_;
+    int flags_;
+    int copy_;
+};
+
 TEST(ChildProcessTest, MoreInputsArriveAsDescriptorsFromThree) {
     // Ours lie where the child's go, crossed and closed on exec: a naive move
     // would overwrite one with the other, or leave one closed in the child.
-    ASSERT_EQ(fcntl(3, F_GETFD), -1) << "this test needs descriptors 3 and 4 free";
-    ASSERT_EQ(fcntl(4, F_GETFD), -1) << "this test needs descriptors 3 and 4 free";
+    const SetAside three(3);
+    const SetAside four(4);
     const int first = memoryFile("first");
     const int second = memoryFile("second");
     ASSERT_EQ(dup3(first, 4, O_CLOEXEC), 4);
@@ -142,8 +165,6 @@ TEST(ChildProcessTest, MoreInputsArriveAsDescriptorsFromThree) {
     int error = 0;
     const auto child =
         ChildProcess::spawn({"sh", "-c", "echo \"$(cat <&3) $(cat <&4)\" >&2"}, error, {4, 3});
-    close(3);
-    close(4);
     ASSERT_TRUE(child) << error;
     EXPECT_EQ(child->wait(), 0);
     EXPECT_EQ(child->lastErrorLine(), "first second");
