@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include "capture/WriteAll.h"
 
@@ -14,9 +13,7 @@ namespace {
 // Made with a name and unlinked at once, where the file system or the kernel
 // cannot make one without a name.
 int namedThenUnlinked(const std::string& folder, int& error) {
-    std::string pattern = folder + "/vurntalvek-sound-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
+    std::string path = folder + "/vurntalvek-sound-XXXXXX";
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0) {
         error = errno;

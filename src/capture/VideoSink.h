@@ -10,8 +10,8 @@
 
 // An H.264 video with the music cut to the captured frames, made by the
 // ffmpeg program from raw frames on its standard input and the sound as the
-// demo plays it. ffmpeg writes a temporary
-// file beside OUT, which takes OUT's name only once the video is complete.
+// demo plays it. ffmpeg writes a temporary file beside OUT, which takes OUT's
+// name only once the video is complete.
 class VideoSink : public FrameSink {
 public:
     static std::unique_ptr<VideoSink> open(const Options& options, const CaptureRange& range,
