@@ -1,13 +1,13 @@
 #include "capture/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -24,13 +24,59 @@ struct SpawnActions {
     posix_spawn_file_actions_t actions;
 };
 
-constexpr auto stopGrace = std::chrono::seconds(5);
+// Copies of the descriptors a child gets as 3, 4, ..., numbered above those
+// places: the moves then never overwrite one still to be moved, and never
+// leave one in its place with its close-on-exec flag still set.
+class MovedInputs {
+public:
+    explicit MovedInputs(const std::vector<int>& fds) {
+        const int above = firstPlace + static_cast<int>(fds.size());
+        for (const int fd : fds) {
+            const int copy = fcntl(fd, F_DUPFD_CLOEXEC, above);
+            if (copy < 0) {
+                failure_ = errno;
+                return;
+            }
+            copies_.push_back(copy);
+        }
+    }
+    ~MovedInputs() {
+        for (const int fd : copies_) {
+            close(fd);
+        }
+    }
+    MovedInputs(const MovedInputs&) = delete;
+    MovedInputs& operator=(const MovedInputs&) = delete;
+
+    // 0, or the errno of the copy that failed.
+    int failure() const { return failure_; }
+
+    void addMoves(posix_spawn_file_actions_t& actions) const {
+        for (std::size_t i = 0; i < copies_.size(); ++i) {
+            posix_spawn_file_actions_adddup2(&actions, copies_[i],
+                                             firstPlace + static_cast<int>(i));
+        }
+    }
+
+private:
+    static constexpr int firstPlace = STDERR_FILENO + 1;
+    std::vector<int> copies_;
+    int failure_ = 0;
+};
+
 constexpr auto pollInterval = std::chrono::milliseconds(10);
+// How long a write waits on a full pipe before it asks again whether to give up.
+constexpr int roomWaitMs = 50;
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv,
-                                                  int& error) {
+std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, int& error,
+                                                  const std::vector<int>& moreInputs) {
+    const MovedInputs inputs(moreInputs);
+    if (inputs.failure() != 0) {
+        error = inputs.failure();
+        return nullptr;
+    }
     // In memory: the child's complaint may well be that the disk is full.
     const int errors = memfd_create("child-stderr", MFD_CLOEXEC);
     if (errors < 0) {
@@ -43,9 +89,12 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
         close(errors);
         return nullptr;
     }
+    // Our end only: a write on a full pipe then returns, so a stop is noticed.
+    fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
     SpawnActions spawnActions;
     posix_spawn_file_actions_adddup2(&spawnActions.actions, pipeEnds[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&spawnActions.actions, errors, STDERR_FILENO);
+    inputs.addMoves(spawnActions.actions);
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -69,7 +118,8 @@ ChildProcess::~ChildProcess() {
     close(errors_);
 }
 
-bool ChildProcess::write(const void* data, std::size_t size, std::string& error) {
+ChildProcess::Written ChildProcess::write(const void* data, std::size_t size,
+                                          const std::function<bool()>& giveUp, std::string& error) {
     // A child that stops reading must give EPIPE here, not end this process.
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
@@ -78,11 +128,19 @@ bool ChildProcess::write(const void* data, std::size_t size, std::string& error)
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     const auto* bytes = static_cast<const char*>(data);
     int failure = 0;
-    while (size > 0 && failure == 0) {
+    bool givenUp = false;
+    while (size > 0 && failure == 0 && !givenUp) {
         const ssize_t written = ::write(input_, bytes, size);
         if (written >= 0) {
             bytes += written;
             size -= static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN) {
+            givenUp = giveUp();
+            if (!givenUp) {
+                // A signal cuts the wait short: poll is never restarted.
+                pollfd room{input_, POLLOUT, 0};
+                ::poll(&room, 1, roomWaitMs);
+            }
         } else if (errno != EINTR) {
             failure = errno;
         }
@@ -95,9 +153,9 @@ bool ChildProcess::write(const void* data, std::size_t size, std::string& error)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (failure != 0) {
         error = std::strerror(failure);
-        return false;
+        return Written::refused;
     }
-    return true;
+    return givenUp ? Written::givenUp : Written::all;
 }
 
 void ChildProcess::closeInput() {
@@ -135,19 +193,27 @@ std::optional<int> ChildProcess::poll() {
     return status_;
 }
 
-void ChildProcess::stop() {
-    if (ended_) {
-        return;
-    }
-    closeInput();
-    kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + stopGrace;
-    while (!poll() && std::chrono::steady_clock::now() < deadline) {
+bool ChildProcess::endsBy(std::chrono::steady_clock::time_point deadline) {
+    while (!poll()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
         std::this_thread::sleep_for(pollInterval);
     }
-    if (!ended_) {
+    return true;
+}
+
+void ChildProcess::stop() {
+    if (ended_ || stopped_) {
+        return;
+    }
+    stopped_ = true;
+    closeInput();
+    kill(pid_, SIGTERM);
+    if (!endsBy(std::chrono::steady_clock::now() + stopGrace)) {
         kill(pid_, SIGKILL);
-        wait();
+        // One stuck in the kernel outlives even that; it is left to the system.
+        endsBy(std::chrono::steady_clock::now() + killWait);
     }
 }
 

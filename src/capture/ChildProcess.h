@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,16 +15,24 @@
 // ended, it is stopped.
 class ChildProcess {
 public:
-    // Searches PATH for argv[0]. Returns null and sets `error` to an errno
-    // value when it cannot be started (ENOENT: no such program).
-    static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error);
+    // Searches PATH for argv[0]; the child gets `moreInputs` as its
+    // descriptors 3, 4, ... Returns null and sets `error` to an errno value
+    // when it cannot be started (ENOENT: no such program).
+    static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error,
+                                               const std::vector<int>& moreInputs = {});
 
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // False (with errno's text) once the child stops reading.
-    bool write(const void* data, std::size_t size, std::string& error);
+    enum class Written { all, refused, givenUp };
+
+    // Writes all of `data` to its input, waiting while the pipe is full and
+    // asking `giveUp` a few times a second meanwhile. `refused` (with errno's
+    // text in `error`) once the child stops reading, `givenUp` when `giveUp`
+    // said so before everything went.
+    Written write(const void* data, std::size_t size, const std::function<bool()>& giveUp,
+                  std::string& error);
 
     // Closes its input and waits: the exit status, or 128 + signal number.
     int wait();
@@ -31,9 +41,15 @@ public:
     // ended, nothing while it runs.
     std::optional<int> poll();
 
-    // Closes its input, sends SIGTERM and waits; SIGKILL if it is still
-    // there after a few seconds.
+    // Closes its input, sends SIGTERM and waits; SIGKILL if it is still there
+    // after stopGrace, then waits at most killWait more. Returns within
+    // about stopGrace + killWait whatever the child does.
     void stop();
+
+    // Short, so a stop signal ends the capture within a few seconds even
+    // when ffmpeg hangs; ffmpeg's output is thrown away then anyway.
+    static constexpr std::chrono::milliseconds stopGrace{2000};
+    static constexpr std::chrono::milliseconds killWait{1000};
 
     // The last line it wrote to its standard error, not counting indented
     // lines, which continue an earlier one; empty when it wrote none.
@@ -43,10 +59,13 @@ private:
     ChildProcess(pid_t pid, int input, int errors) : pid_(pid), input_(input), errors_(errors) {}
     void closeInput();
     void noteStatus(int status);
+    // Polls for its end until `deadline`; whether it ended.
+    bool endsBy(std::chrono::steady_clock::time_point deadline);
 
     pid_t pid_;
     int input_;
     int errors_;
     bool ended_ = false;
+    bool stopped_ = false;
     int status_ = 0;
 };

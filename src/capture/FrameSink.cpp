@@ -10,3 +10,7 @@ std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRa
     }
     return PngSink::open(options, range, firstFrame, error);
 }
+
+std::string nothingWrittenTo(const std::string& out) {
+    return "nothing was written to \"" + out + "\"";
+}

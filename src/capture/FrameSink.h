@@ -22,6 +22,10 @@ public:
 
 // A folder of PNG files or a video, as OUT asks, taking frames from number
 // `firstFrame` on (a shard's first; a video takes all from 0); null with
-// `error` set when it cannot be written.
+// `error` set when it cannot be written, or with `error` empty when a stop
+// signal came while it got ready (a video's sound is cut first).
 std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
                                          std::uint64_t firstFrame, std::string& error);
+
+// What is left of OUT when nothing of the capture went there.
+std::string nothingWrittenTo(const std::string& out);

@@ -38,6 +38,13 @@ std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps) 
     return fromMs + static_cast<std::uint32_t>(k * 1000 / fps);
 }
 
+std::uint64_t soundFrameAt(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps, int rate) {
+    // In thousandths of a frame's time: a day at 1000 fps and 48 kHz stays far
+    // below 2^64.
+    const std::uint64_t thousandths = std::uint64_t{fromMs} * fps + k * 1000;
+    return thousandths * static_cast<std::uint64_t>(rate) / (std::uint64_t{1000} * fps);
+}
+
 FrameSpan shardSpan(std::uint64_t count, std::uint32_t index, std::uint32_t shards) {
     const std::uint64_t first = count * (index - 1) / shards;
     return {first, count * index / shards - first};

@@ -29,6 +29,12 @@ std::uint64_t frameCount(const CaptureRange& range, std::uint32_t fps);
 // Demo time of output frame k: from + floor(k * 1000 / fps).
 std::uint32_t frameMs(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps);
 
+// The sound frame (at `rate` frames a second) where output frame k's sound
+// starts: from + k / fps seconds, exactly, rounded down as the demo rounds a
+// seek. Frame k's sound ends where frame k + 1's starts, so none is lost or
+// doubled between them.
+std::uint64_t soundFrameAt(std::uint32_t fromMs, std::uint64_t k, std::uint32_t fps, int rate);
+
 // Output frames [first, first + count) of a capture: all of them, or one shard's.
 struct FrameSpan {
     std::uint64_t first;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+#include "capture/WriteAll.h"
+
 const char pendingSuffix[] = ".partial-";
 
 namespace {
@@ -75,19 +77,7 @@ PendingFile::~PendingFile() {
 }
 
 int PendingFile::write(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    return writeAll(fd_, data, size);
 }
 
 int PendingFile::flush() {

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <thread>
 
-#include "TimeText.h"
+#include "capture/SoundCut.h"
 #include "platform/StopSignal.h"
 
 namespace {
 
 constexpr auto waitStep = std::chrono::milliseconds(20);
+// ffmpeg's descriptor for the sound: the first after the standard three.
+constexpr int soundInput = 3;
 
 bool endsWithMkv(const std::string& path) {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mkv") == 0;
@@ -20,7 +22,7 @@ bool endsWithMkv(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRange& range,
+std::vector<std::string> ffmpegArguments(const Options& options, int rate, int channels,
                                          const std::string& path) {
     // +bitexact: no date or random id in the file, so the same frames give the same bytes.
     return {"ffmpeg",
@@ -38,12 +40,14 @@ std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRa
             std::to_string(options.fps),
             "-i",
             "pipe:0",
-            "-ss",
-            timeline::secondsText(range.fromMs),
-            "-t",
-            timeline::secondsText(range.toMs - range.fromMs),
+            "-f",
+            __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "s16be" : "s16le",
+            "-ar",
+            std::to_string(rate),
+            "-ac",
+            std::to_string(channels),
             "-i",
-            "file:" + options.music,
+            "pipe:" + std::to_string(soundInput),
             "-map",
             "0:v",
             "-map",
@@ -60,7 +64,6 @@ std::vector<std::string> ffmpegArguments(const Options& options, const CaptureRa
             "aac",
             "-b:a",
             "192k",
-            "-shortest",
             "-fflags",
             "+bitexact",
             "-f",
@@ -84,8 +87,17 @@ std::unique_ptr<VideoSink> VideoSink::open(const Options& options, const Capture
         error = cannotWrite(options.out, reason);
         return nullptr;
     }
-    std::unique_ptr<ChildProcess> ffmpeg =
-        ChildProcess::spawn(ffmpegArguments(options, range, file->temporaryPath()), reason);
+    // Cut whole before ffmpeg starts: it reads its two inputs in its own
+    // order, which two pipes fed by this one thread could not follow.
+    const SoundCut sound = cutSound(
+        options.music, range.fromMs, frameCount(range, options.fps), options.fps,
+        [] { return StopSignal::received() != 0; }, error);
+    if (!sound.file) {
+        return nullptr;
+    }
+    std::unique_ptr<ChildProcess> ffmpeg = ChildProcess::spawn(
+        ffmpegArguments(options, sound.rate, sound.channels, file->temporaryPath()), reason,
+        {sound.file->fd()});
     if (!ffmpeg) {
         error = reason == ENOENT ? "ffmpeg is not installed; install it (apt-get install ffmpeg) "
                                    "or give a folder for PNG files"
@@ -99,27 +111,38 @@ std::unique_ptr<VideoSink> VideoSink::open(const Options& options, const Capture
 std::string VideoSink::ffmpegFailure(const char* what, int status) const {
     const std::string said = ffmpeg_->lastErrorLine();
     return std::string(what) + " with exit status " + std::to_string(status) +
-           (said.empty() ? "" : " (\"" + said + "\")") + "; nothing was written to \"" + out_ +
-           "\"";
+           (said.empty() ? "" : " (\"" + said + "\")") + "; " + nothingWrittenTo(out_);
 }
 
 bool VideoSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     std::string broken;
-    if (!ffmpeg_->write(rgba.data(), rgba.size(), broken)) {
-        error = ffmpegFailure("ffmpeg stopped taking frames and ended", ffmpeg_->wait());
-        return false;
+    const ChildProcess::Written written = ffmpeg_->write(
+        rgba.data(), rgba.size(), [] { return StopSignal::received() != 0; }, broken);
+    if (written == ChildProcess::Written::refused) {
+        if (const std::optional<int> status = ended()) {
+            error = ffmpegFailure("ffmpeg stopped taking frames and ended", *status);
+        }
     }
-    return true;
+    // Given up only for a stop signal, which the caller says.
+    return written == ChildProcess::Written::all;
 }
 
-bool VideoSink::finish(std::string& error) {
+std::optional<int> VideoSink::ended() {
     std::optional<int> status;
     while (!(status = ffmpeg_->poll())) {
         if (StopSignal::received() != 0) {
             ffmpeg_->stop();
-            return false;
+            return std::nullopt;
         }
         std::this_thread::sleep_for(waitStep);
+    }
+    return status;
+}
+
+bool VideoSink::finish(std::string& error) {
+    const std::optional<int> status = ended();
+    if (!status) {
+        return false;
     }
     if (*status != 0) {
         error = ffmpegFailure("ffmpeg failed", *status);
@@ -137,5 +160,5 @@ bool VideoSink::finish(std::string& error) {
 }
 
 std::string VideoSink::whatIsLeft() const {
-    return "nothing was written to \"" + out_ + "\"";
+    return nothingWrittenTo(out_);
 }

@@ -38,16 +38,24 @@ int badOption(const std::string& error) {
     return 2;
 }
 
-std::string stopped(int signal, std::uint64_t done, std::uint64_t count, const FrameSink& sink) {
+std::string stopped(int signal, std::uint64_t done, std::uint64_t count, const std::string& left) {
     return std::string("stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " after " +
-           std::to_string(done) + " of " + std::to_string(count) + " frames; " + sink.whatIsLeft();
+           std::to_string(done) + " of " + std::to_string(count) + " frames; " + left;
+}
+
+// How a run ends whose output did not open: stopped on the way, or failed with `error`.
+int openFailed(const Options& options, std::uint64_t count, const std::string& error) {
+    if (const int signal = StopSignal::received()) {
+        return fail(stopped(signal, 0, count, nothingWrittenTo(options.out)));
+    }
+    return fail(error);
 }
 
 // How a run that ended early ends: stopped by a signal, or failed with `error`.
 int endEarly(std::unique_ptr<FrameSink>& sink, std::uint64_t done, std::uint64_t count,
              const std::string& error) {
     if (const int signal = StopSignal::received()) {
-        const std::string message = stopped(signal, done, count, *sink);
+        const std::string message = stopped(signal, done, count, sink->whatIsLeft());
         // Stops ffmpeg and removes what is incomplete before saying so.
         sink.reset();
         return fail(message);
@@ -102,7 +110,7 @@ int runJoin(const Options& options) {
     }
     std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, 0, error);
     if (!sink) {
-        return fail(error);
+        return openFailed(options, count, error);
     }
     std::uint64_t done = 0;
     {
@@ -153,7 +161,7 @@ int runCapture(const Options& options) {
                                : FrameSpan{0, total};
     std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, span.first, error);
     if (!sink) {
-        return fail(error);
+        return openFailed(options, span.count, error);
     }
     // A shard of a capture with fewer frames than shards may have none to draw.
     if (span.count == 0) {

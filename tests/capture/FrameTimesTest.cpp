@@ -148,6 +148,43 @@ TEST(FrameTimesTest, FrameTimesStayExactOverALongCapture) {
     EXPECT_EQ(frameMs(1500, 3, 60), 1550u);
 }
 
+TEST(FrameTimesTest, SoundFramesFollowTheExactFrameTimes) {
+    struct SoundCase {
+        const char* what;
+        std::uint32_t fromMs;
+        std::uint64_t k;
+        std::uint32_t fps;
+        int rate;
+        std::uint64_t frame;
+    };
+    const std::vector<SoundCase> cases = {
+        {"the start is --from", 9000, 0, 10, 44100, 396900},
+        {"two seconds on", 9000, 20, 10, 44100, 485100},
+        {"a third of a second, exact", 1000, 1, 3, 44100, 58800},
+        {"a thousandth rounds down", 0, 1, 1000, 44100, 44},
+        {"three thousandths round down once", 0, 3, 1000, 44100, 132},
+        {"a second of thousandths does not drift", 0, 1000, 1000, 44100, 44100},
+        {"a sixtieth at 22.05 kHz", 0, 1, 60, 22050, 367},
+        {"one millisecond in, as the demo seeks", 1, 0, 60, 44100, 44},
+        {"a day on, a day long, at the largest rates", 86400000, 86400000, 1000, 48000, 8294400000},
+    };
+    for (const SoundCase& c : cases) {
+        EXPECT_EQ(soundFrameAt(c.fromMs, c.k, c.fps, c.rate), c.frame) << c.what;
+    }
+}
+
+TEST(FrameTimesTest, TheSoundStartsWhereTheDemoSeeks) {
+    // The demo's seek to a millisecond lands on ms * rate / 1000, rounded down.
+    for (const std::uint32_t ms : {0u, 1u, 999u, 12345u, 77983u}) {
+        for (const std::uint32_t fps : {1u, 3u, 60u, 1000u}) {
+            for (const int rate : {8000, 22050, 44100, 48000}) {
+                EXPECT_EQ(soundFrameAt(ms, 0, fps, rate), std::uint64_t{ms} * rate / 1000)
+                    << ms << " ms, " << fps << " fps, " << rate << " Hz";
+            }
+        }
+    }
+}
+
 TEST(FrameTimesTest, RangeMustLieInsideTheMusic) {
     struct RangeCase {
         std::uint32_t fromMs;

@@ -4,8 +4,10 @@ how it ends when stopped or when the disk is full."""
 
 import fcntl
 import json
+import math
 import os
 import pty
+import random
 import re
 import resource
 import select
@@ -83,6 +85,35 @@ def retagged_copy(music, path):
     with open(path, "ab") as file:
         file.write(b"TAG" + b"Retagged".ljust(30, b"\0") + bytes(97))
     return path
+
+
+TONE_LEVEL = 12000
+
+
+def junk_then_tone(stem, tone_from, seconds, rate=44100):
+    """A mono VBR MP3, silent until `tone_from` s and then a 1 kHz tone until
+    `seconds`, behind 300 KB of random bytes (the same every time) that a
+    reader must skip to find its first frame. Returns its path."""
+    tone = [round(TONE_LEVEL * math.sin(2 * math.pi * 1000 * i / rate))
+            for i in range((seconds - tone_from) * rate)]
+    with open(stem + ".raw", "wb") as raw:
+        raw.write(bytes(2 * tone_from * rate) + struct.pack(f"<{len(tone)}h", *tone))
+    # sox's -C: a negative number asks LAME for VBR at that quality.
+    run_program(["sox", "-t", "raw", "-r", str(rate), "-e", "signed", "-b", "16", "-c", "1",
+                 stem + ".raw", "-C", "-4.2", stem + ".clean.mp3"], timeout=60, check=True)
+    with open(stem + ".clean.mp3", "rb") as clean, open(stem + ".mp3", "wb") as music:
+        music.write(random.Random(4).randbytes(300 * 1024) + clean.read())
+    return stem + ".mp3"
+
+
+def stand_in_ffmpeg(folder, script):
+    """An environment whose PATH finds a shell script named ffmpeg in `folder` first."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "ffmpeg")
+    with open(path, "w") as text:
+        text.write(f"#!/bin/sh\n{script}\n")
+    os.chmod(path, 0o755)
+    return dict(os.environ, PATH=folder + os.pathsep + os.environ["PATH"])
 
 
 class CaptureTestCase(ProgramTestCase):
@@ -266,13 +297,7 @@ class PathErrorTest(CaptureTestCase):
                   'ffmpeg failed with exit status 4 ("the reason")')]
         for script, message in cases:
             with self.subTest(script=script):
-                bin_folder = self.path("bin")
-                os.makedirs(bin_folder, exist_ok=True)
-                stand_in = os.path.join(bin_folder, "ffmpeg")
-                with open(stand_in, "w") as text:
-                    text.write(f"#!/bin/sh\n{script}\n")
-                os.chmod(stand_in, 0o755)
-                env = dict(os.environ, PATH=bin_folder + os.pathsep + os.environ["PATH"])
+                env = stand_in_ffmpeg(self.path("bin"), script)
                 result = self.capture(self.path("capture.mp4"), env=env)
                 self.assert_one_error_line(result, 1, "ffmpeg", message,
                                            "nothing was written to")
@@ -302,6 +327,49 @@ class VideoTest(CaptureTestCase):
                 self.assertEqual(video["nb_read_frames"], "2")
                 self.assertEqual(video["pix_fmt"], "yuv420p")
 
+    def test_the_sound_is_the_music_as_the_demo_plays_it(self):
+        # Silence, then a tone from 10 s, in a VBR file behind junk that a reader
+        # must skip: the video's sound starts with the tone where the picture is
+        # at 10 s, and lasts exactly as long as the picture.
+        require_programs(self, "sox")
+        music = junk_then_tone(self.path("tone"), tone_from=10, seconds=12)
+        fps = 10
+        # (--from, --to, where the tone starts in the video)
+        for start, end, onset in (("9", "11", 1.0), ("0", "12", 10.0)):
+            with self.subTest(start=start, end=end):
+                out = self.path(f"from-{start}.mp4")
+                result = run("--width", "64", "--height", "36", "--fps", str(fps), "--from",
+                             start, "--to", end, "--music", music, out)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+                video, audio = self.streams(out)
+                rate = int(audio["sample_rate"])
+                length = float(end) - float(start)
+                self.assertAlmostEqual(float(video["duration"]), length, delta=0.5 / fps)
+                self.assertAlmostEqual(float(audio["duration"]), float(video["duration"]),
+                                       delta=1024 / rate)
+                samples = self.mono_samples(out)
+                loud = next((i for i, sample in enumerate(samples)
+                             if abs(sample) > TONE_LEVEL // 4), None)
+                self.assertIsNotNone(loud, "the video's sound holds no tone")
+                heard = float(audio["start_time"]) + loud / rate - float(video["start_time"])
+                self.assertAlmostEqual(heard, onset, delta=1 / fps)
+
+    def streams(self, out):
+        """The video and audio streams of OUT as ffprobe sees them."""
+        probe = json.loads(run_program(
+            ["ffprobe", "-v", "error", "-show_streams", "-of", "json", out], timeout=60,
+            check=True).stdout)
+        streams = {stream["codec_type"]: stream for stream in probe["streams"]}
+        self.assertEqual(sorted(streams), ["audio", "video"])
+        return streams["video"], streams["audio"]
+
+    def mono_samples(self, out):
+        """OUT's sound decoded by ffmpeg, mixed to one channel of 16-bit samples
+        at its own rate."""
+        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", out, "-map", "0:a", "-f",
+                                  "s16le", "-ac", "1", "-"], capture_output=True, timeout=60,
+                                 check=True)
+        return struct.unpack(f"<{len(decoded.stdout) // 2}h", decoded.stdout)
 
 
 class FolderTest(CaptureTestCase):
@@ -581,6 +649,12 @@ def controlling_terminal():
     fcntl.ioctl(2, termios.TIOCSCTTY, 0)
 
 
+def children(pid):
+    """The processes `pid` started that have not been reaped."""
+    with open(f"/proc/{pid}/task/{pid}/children") as listed:
+        return [int(child) for child in listed.read().split()]
+
+
 def running(pid):
     """True while the process exists and has not ended (a zombie has)."""
     try:
@@ -633,9 +707,7 @@ class OnTerminal:
         raise AssertionError(f"the bar did not reach {done} frames: {self.shown!r}")
 
     def children(self):
-        pid = self.process.pid
-        with open(f"/proc/{pid}/task/{pid}/children") as children:
-            return [int(child) for child in children.read().split()]
+        return children(self.process.pid)
 
     def finish(self, timeout=60):
         """The exit status and the lines left on the screen."""
@@ -768,6 +840,80 @@ class MemoryTest(CaptureTestCase):
         self.assertEqual(os.listdir(out), [DESCRIPTION])
 
 
+F_GETPIPE_SZ = 1032  # from linux/fcntl.h; Python's fcntl lacks it before 3.10
+
+
+def pipe_is_full(pid):
+    """True when the pipe on the standard input of process `pid` holds all it
+    can, so whoever writes to it must wait."""
+    reader = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        held = struct.unpack("i", fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4))[0]
+        return held > 0 and held == fcntl.fcntl(reader, F_GETPIPE_SZ)
+    finally:
+        os.close(reader)
+
+
+class StalledFfmpegTest(CaptureTestCase):
+    """An ffmpeg that takes no more frames, as one writing to a hung disk, does
+    not keep a stop signal from ending the capture."""
+
+    def start_stalled(self, out, env):
+        """The capture, once it waits on a full pipe to the stand-in; and the stand-in."""
+        process = subprocess.Popen([CAPTURE, *SLOW, out], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   env=env)
+
+        def end():
+            if process.poll() is None:
+                process.kill()
+            process.communicate(timeout=30)
+
+        self.addCleanup(end)
+        found = []
+
+        def started():
+            found[:] = children(process.pid)
+            return bool(found)
+
+        self.assertTrue(wait_until(60, started), "the capture started no ffmpeg")
+        ffmpeg = found[0]
+        self.addCleanup(lambda: running(ffmpeg) and os.kill(ffmpeg, signal.SIGKILL))
+        self.assertTrue(wait_until(60, lambda: pipe_is_full(ffmpeg)),
+                        "the capture never filled the pipe to ffmpeg")
+        return process, ffmpeg
+
+    def test_a_stop_signal_ends_it_within_5_seconds(self):
+        # (what the stand-in does instead of reading, the signal sent to the capture)
+        cases = [("exec sleep 300", signal.SIGINT),
+                 ("exec sleep 300", signal.SIGTERM),
+                 ("trap '' TERM; exec sleep 300", signal.SIGINT),
+                 ("trap '' TERM; exec sleep 300", signal.SIGTERM)]
+        for number, (script, sent) in enumerate(cases):
+            with self.subTest(script=script, signal=sent.name):
+                env = stand_in_ffmpeg(self.path(f"bin-{number}"), script)
+                folder = self.path(f"out-{number}")
+                os.mkdir(folder)
+                out = os.path.join(folder, "capture.mp4")
+                process, ffmpeg = self.start_stalled(out, env)
+                start = time.monotonic()
+                process.send_signal(sent)
+                try:
+                    stdout, stderr = process.communicate(timeout=5)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"the capture still ran 5 s after {sent.name}")
+                took = time.monotonic() - start
+                self.assertEqual(process.returncode, -sent, f"{stderr} after {took:.2f} s")
+                self.assertEqual(stdout, "")
+                match = re.fullmatch(rf"vurntalvek-capture: stopped by {sent.name} after (\d+) "
+                                     rf"of {SLOW_FRAMES} frames; nothing was written to "
+                                     rf'"{re.escape(out)}"\.\n', stderr)
+                self.assertTrue(match, stderr)
+                self.assertLess(int(match.group(1)), SLOW_FRAMES)
+                self.assertEqual(os.listdir(folder), [])
+                self.assertFalse(running(ffmpeg), "the stand-in ffmpeg still runs")
+
+
 class FullDiskTest(CaptureTestCase):
     """A disk that fills partway: the system's reason in one line, no cut-off
     file under a final name, and an older file left as it was."""
@@ -784,6 +930,17 @@ class FullDiskTest(CaptureTestCase):
                     check=True)
         self.addCleanup(run_program, ["umount", disk], timeout=30, check=True)
         return disk
+
+    def test_a_temporary_folder_without_room_for_the_sound(self):
+        # 12 s of stereo sound wait there for ffmpeg: 2 MB.
+        disk = self.mount_tmpfs("small-tmp", "64k")
+        out = self.path("capture.mp4")
+        result = run("--width", "64", "--height", "36", "--fps", "4", "--from", "0", "--to", "12",
+                     "--music", MUSIC, out, env=dict(os.environ, TMPDIR=disk))
+        self.assert_one_error_line(result, 1, f'cannot keep the sound for ffmpeg in "{disk}": '
+                                   "No space left on device; make room there or set TMPDIR")
+        self.assertEqual(os.listdir(disk), [])
+        self.assertEqual(os.listdir(self.directory), ["small-tmp"])
 
     def test_a_disk_that_fills(self):
         # (OUT, its size and times, the tmpfs size, an older file in the way)
