@@ -85,19 +85,3 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
     }
     return {};
 }
-
-std::optional<long> parseWhole(const std::string& text, long least, long most) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    for (const char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
-            return std::nullopt;
-        }
-    }
-    const long value = std::stol(text);
-    if (value < least || value > most) {
-        return std::nullopt;
-    }
-    return value;
-}

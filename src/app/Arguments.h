@@ -25,6 +25,3 @@ struct Positional {
 // CLI11's complaints become sentences in the program's own words.
 ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
                                std::optional<Positional> positional = std::nullopt);
-
-// A whole number in [least, most], or nothing.
-std::optional<long> parseWhole(const std::string& text, long least, long most);

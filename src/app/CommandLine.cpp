@@ -1,51 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
-namespace {
-
-constexpr double smallestScale = 0.1;
-constexpr long mostFps = 240;
-constexpr long mostPixels = 16384;
-
-}  // namespace
-
-bool parseScale(const std::string& text, std::optional<float>& scale) {
-    if (text == "auto") {
-        scale.reset();
-        return true;
-    }
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < smallestScale ||
-        value > 1.0) {
-        return false;
-    }
-    scale = static_cast<float>(value);
-    return true;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    const std::size_t cross = text.find('x');
-    if (cross == std::string::npos) {
-        return false;
-    }
-    const std::optional<long> across = parseWhole(text.substr(0, cross), 1, mostPixels);
-    const std::optional<long> down = parseWhole(text.substr(cross + 1), 1, mostPixels);
-    if (!across || !down) {
-        return false;
-    }
-    width = static_cast<int>(*across);
-    height = static_cast<int>(*down);
-    return true;
-}
+#include "app/SettingValues.h"
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::App app("Plays the presentation: two ray-marched scenes in step with the music.",
@@ -88,21 +43,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                         option + " wants " + wants + ", not \"" + value + "\""};
         return line;
     };
-    line.settings.musicPath = music;
     line.settings.windowed = windowed;
     line.settings.loop = loop;
     line.settings.timeBar = true;
     line.settings.requireMusic = true;
-    if (!parseSize(size, line.settings.width, line.settings.height)) {
-        return bad("--size", "WIDTHxHEIGHT in pixels, each from 1 to 16384", size);
+    const std::pair<const char*, std::optional<std::string>> read[] = {
+        {"--music", readMusic(music, line.settings)},
+        {"--size", readSize(size, line.settings)},
+        {"--scale", readScale(scale, line.settings)},
+        {"--fps", readFps(fps, line.settings)}};
+    const std::string values[] = {music, size, scale, fps};
+    for (std::size_t i = 0; i < std::size(read); ++i) {
+        if (read[i].second) {
+            return bad(read[i].first, *read[i].second, values[i]);
+        }
     }
-    if (!parseScale(scale, line.settings.fixedScale)) {
-        return bad("--scale", "auto or a number from 0.1 to 1", scale);
-    }
-    const std::optional<long> targetFps = parseWhole(fps, 1, mostFps);
-    if (!targetFps) {
-        return bad("--fps", "a whole number of frames per second from 1 to 240", fps);
-    }
-    line.settings.targetFps = static_cast<int>(*targetFps);
     return line;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/Arguments.h"
-#include "app/CommandLine.h"
+#include "app/SettingValues.h"
 
 namespace {
 

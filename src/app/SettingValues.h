@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Settings.h"
+
+// The demo's settings as text gives them, on a command line or in a page's
+// address, read in one place so that both say the same of a bad value. Each
+// reads its value into `settings`, or returns what it wants instead, as
+// "auto or a number from 0.1 to 1".
+std::optional<std::string> readScale(const std::string& text, Settings& settings);
+std::optional<std::string> readFps(const std::string& text, Settings& settings);
+std::optional<std::string> readSize(const std::string& text, Settings& settings);
+std::optional<std::string> readMusic(const std::string& text, Settings& settings);
+
+// "auto", or a scale from 0.1 to 1; false when `text` is neither.
+bool parseScale(const std::string& text, std::optional<float>& scale);
+
+// "WxH" in pixels, each from 1 to 16384; false otherwise.
+bool parseSize(const std::string& text, int& width, int& height);
+
+// A whole number in [least, most], or nothing.
+std::optional<long> parseWhole(const std::string& text, long least, long most);
