@@ -109,9 +109,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     app.add_option("--fps", fps, "frames per second (default 60)")->type_name("F");
     app.add_option("--from", from, "first time, to the millisecond (default 0)")
         ->type_name("SECONDS");
-    app.add_option("--to", to, "end time (default: the end of the music)")->type_name("SECONDS");
-    app.add_option("--music", options.music, "the music (default: mavko_boost.mp3 here)")
-        ->type_name("FILE");
+    const CLI::Option* toOption =
+        app.add_option("--to", to, "end time (default: the end of the music)")
+            ->type_name("SECONDS");
+    const CLI::Option* musicOption =
+        app.add_option("--music", options.music, "the music (default: mavko_boost.mp3 here)")
+            ->type_name("FILE");
     app.add_option("--scale", scale,
                    "draw each frame at S x its size and bring it up (0.1 to 1;\n"
                    "default 1, exact)")
@@ -120,11 +123,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                    "make each pixel the mean of N x N samples, drawn at\n"
                    "N x the size (1 to 4; default 1)")
         ->type_name("N");
-    app.add_option("--shard", shard,
-                   "render only part I of N of the frames, into a folder\n"
-                   "the other parts may share")
-        ->type_name("I/N");
-    const CLI::Option* join =
+    const CLI::Option* shardOption =
+        app.add_option("--shard", shard,
+                       "render only part I of N of the frames, into a folder\n"
+                       "the other parts may share")
+            ->type_name("I/N");
+    const CLI::Option* joinOption =
         app.add_option("--join", options.join,
                        "make the video OUT of the frames in FOLDER, rendered\n"
                        "with these options")
@@ -172,11 +176,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!fromMs) {
         return bad("--from", secondsWanted, from);
     }
-    if (!to.empty()) {
+    if (toOption->count() > 0) {
         options.toMs = parseSeconds(to);
         if (!options.toMs) {
             return bad("--to", secondsWanted, to);
         }
+    }
+    if (musicOption->count() > 0 && options.music.empty()) {
+        return bad("--music", "an MP3 file", options.music);
     }
     std::optional<float> fixedScale;
     if (!parseScale(scale, fixedScale) || !fixedScale) {
@@ -186,7 +193,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!factor) {
         return bad("--supersample", "a whole number from 1 to 4", supersample);
     }
-    if (!shard.empty()) {
+    if (shardOption->count() > 0) {
         options.shard = parseShard(shard);
         if (!options.shard) {
             return bad("--shard", "I/N, part I of N (1 <= I <= N <= 100000)", shard);
@@ -212,7 +219,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         error = "--to must be later than --from";
         return std::nullopt;
     }
-    if (join->count() > 0 && options.join.empty()) {
+    if (joinOption->count() > 0 && options.join.empty()) {
         error = "--join wants a folder of frames, not an empty name";
         return std::nullopt;
     }
