@@ -1,5 +1,6 @@
 #include "capture/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -39,6 +40,22 @@ bool endsWith(const std::string& text, const char* suffix) {
     return true;
 }
 
+std::string wants(const char* option, const std::string& wanted, const std::string& value) {
+    return std::string(option) + " wants " + wanted + ", not \"" + value + "\"";
+}
+
+// What is wrong with `text`, read as `ms`, as the time of `option`; empty when nothing is.
+std::string wrongTime(const char* option, const std::string& text,
+                      const std::optional<std::uint32_t>& ms) {
+    if (!ms) {
+        return wants(option, "seconds with at most three decimals (milliseconds)", text);
+    }
+    if (*ms > maxSeconds * 1000) {
+        return wants(option, "at most " + std::to_string(maxSeconds) + " seconds (24 hours)", text);
+    }
+    return "";
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseSeconds(const std::string& text) {
@@ -55,12 +72,9 @@ std::optional<std::uint32_t> parseSeconds(const std::string& text) {
     if (fraction.find_first_not_of('0', 3) != std::string::npos) {
         return std::nullopt;
     }
-    if (whole.size() > 6) {
-        return std::nullopt;
-    }
-    const std::uint32_t seconds = whole.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(whole));
-    if (seconds > maxSeconds) {
-        return std::nullopt;
+    std::uint32_t seconds = 0;
+    for (const char c : whole) {
+        seconds = std::min(seconds * 10 + static_cast<std::uint32_t>(c - '0'), maxSeconds + 1);
     }
     std::uint32_t ms = 0;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -154,8 +168,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         case ArgumentsOutcome::Kind::parsed:
             break;
     }
-    const auto bad = [&error](const char* option, const char* wants, const std::string& value) {
-        error = std::string(option) + " wants " + wants + ", not \"" + value + "\"";
+    const auto bad = [&error](const char* option, const char* wanted, const std::string& value) {
+        error = wants(option, wanted, value);
         return std::nullopt;
     };
     const char* pixels = "a whole number of pixels from 1 to 8192";
@@ -171,15 +185,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!f) {
         return bad("--fps", "a whole number of frames per second from 1 to 1000", fps);
     }
-    const char* secondsWanted = "seconds with at most three decimals (milliseconds)";
     const std::optional<std::uint32_t> fromMs = parseSeconds(from);
-    if (!fromMs) {
-        return bad("--from", secondsWanted, from);
+    if (error = wrongTime("--from", from, fromMs); !error.empty()) {
+        return std::nullopt;
     }
     if (toOption->count() > 0) {
         options.toMs = parseSeconds(to);
-        if (!options.toMs) {
-            return bad("--to", secondsWanted, to);
+        if (error = wrongTime("--to", to, options.toMs); !error.empty()) {
+            return std::nullopt;
         }
     }
     if (musicOption->count() > 0 && options.music.empty()) {

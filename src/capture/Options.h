@@ -46,6 +46,8 @@ constexpr std::uint32_t maxShards = 100000;
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
 // Seconds with at most millisecond precision ("12", "12.5", "0.125"), as ms.
+// Whole seconds past maxSeconds read as maxSeconds + 1, so that a time too
+// long is told apart from one that is not a time at all.
 std::optional<std::uint32_t> parseSeconds(const std::string& text);
 
 // "I/N" with 1 <= I <= N <= maxShards, or nothing.

@@ -139,6 +139,9 @@ class OptionErrorTest(CaptureTestCase):
                  (["--height", "-5", "out"], "--height wants a whole number"),
                  (["--from", "ten", "out"], "--from wants seconds"),
                  (["--from", "1.0005", "out"], "at most three decimals"),
+                 (["--from", "86401", "out"],
+                  '--from wants at most 86400 seconds (24 hours), not "86401"'),
+                 (["--to", "100000.5", "out"], "--to wants at most 86400 seconds (24 hours)"),
                  (["--to", "", "out"], '--to wants seconds', 'not ""'),
                  # An empty value after "=" does not take the next argument instead.
                  (["--to=", "--fps", "4", "out"], '--to wants seconds', 'not ""'),
