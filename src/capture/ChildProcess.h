@@ -17,6 +17,9 @@ public:
     // value when it cannot be started (ENOENT: no such program).
     static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error);
 
+    // True when spawn would find `program` (a name without a slash) on PATH.
+    static bool onPath(const std::string& program);
+
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -10,3 +10,8 @@ std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRa
     }
     return PngSink::open(options, range, firstFrame, error);
 }
+
+bool checkFrameSink(const Options& options, const CaptureRange& range, std::string& error) {
+    return isVideoPath(options.out) ? VideoSink::check(options, error)
+                                    : PngSink::check(options, range, error);
+}

@@ -25,3 +25,7 @@ public:
 // `error` set when it cannot be written.
 std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRange& range,
                                          std::uint64_t firstFrame, std::string& error);
+
+// False, with `error` set as openFrameSink would set it, when OUT could not
+// be written; finds out without writing anything.
+bool checkFrameSink(const Options& options, const CaptureRange& range, std::string& error);

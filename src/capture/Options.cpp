@@ -148,6 +148,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                        "with these options")
             ->type_name("FOLDER");
     app.add_flag("--clear", options.clear, "remove frames of another capture from OUT");
+    app.add_flag("--check", options.check,
+                 "only check the options, the music and OUT as this\n"
+                 "capture would, and end without drawing or writing\n"
+                 "anything (no display needed)");
     app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
         ->type_name("")
         ->required();

@@ -29,6 +29,8 @@ struct Options {
     std::optional<Shard> shard;
     // A folder whose frames, rendered before with the same options, make the video OUT.
     std::string join;
+    // Only find out whether this capture or join would start: nothing is drawn or written.
+    bool check = false;
     // When the command line asked for the usage or the version: that text.
     std::string help;
 };

@@ -14,6 +14,8 @@ class VideoSink : public FrameSink {
 public:
     static std::unique_ptr<VideoSink> open(const Options& options, const CaptureRange& range,
                                            std::string& error);
+    // What open would refuse, found without writing or starting anything.
+    static bool check(const Options& options, std::string& error);
 
     bool write(const std::vector<std::uint8_t>& rgba, std::string& error) override;
     // Waits for ffmpeg; a stop signal meanwhile stops it.
