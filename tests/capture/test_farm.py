@@ -10,8 +10,8 @@ import subprocess
 import time
 import unittest
 
-from testsupport import (ProgramTestCase, as_nobody, require_root, run_on_terminal,
-                         run_program, temp_folder)
+from testsupport import (ProgramTestCase, as_nobody, require_programs, require_root,
+                         run_on_terminal, run_program, temp_folder)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -214,6 +214,20 @@ class FarmErrorTest(FarmTestCase):
         # Neither the video nor the frames, nor a temporary file, stay.
         self.assertEqual(os.listdir(disk), [])
         self.assertEqual(captures_running(disk), [])
+
+    def test_a_host_that_ssh_cannot_reach(self):
+        require_programs(self, "ssh")
+        hosts = self.path("hosts")
+        with open(hosts, "w") as file:
+            file.write("nosuchhost.invalid\n")
+        out = self.path("capture.mp4")
+        result = farm("--hosts", hosts, "--jobs", "1", "--shards", "2", *OPTIONS, out)
+        self.assert_one_error_line(result, 1)
+        # The whole of ssh's reason, and nothing of the lines around it.
+        self.assertRegex(result.stderr, r"\Acapture-farm: shard 1/2 failed on nosuchhost\.invalid, "
+                         f'so nothing was written to "{re.escape(out)}": ssh: Could not resolve '
+                         r"hostname nosuchhost\.invalid: [\w ]*[a-z]\n\Z")
+        self.assertEqual(os.listdir(self.directory), ["hosts"])
 
     def test_stopped_while_the_shards_render(self):
         out = self.path("capture.mp4")
