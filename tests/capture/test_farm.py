@@ -1,12 +1,15 @@
 """scripts/capture-farm: shards run by GNU parallel and joined into the video
 that one capture with the same options makes; its errors and its stop."""
 
+import fcntl
 import glob
 import json
 import os
+import pty
 import re
 import signal
 import subprocess
+import termios
 import time
 import unittest
 
@@ -230,24 +233,56 @@ class FarmErrorTest(FarmTestCase):
         self.assertEqual(os.listdir(self.directory), ["hosts"])
 
     def test_stopped_while_the_shards_render(self):
-        out = self.path("capture.mp4")
-        process = subprocess.Popen([FARM, "--jobs", "2", "--shards", "2", "--width", "320",
-                                    "--height", "180", "--fps", "4", "--from", "11", "--to", "23",
-                                    "--music", MUSIC, out], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
-        self.addCleanup(process.kill)
-        deadline = time.monotonic() + 60
-        while not glob.glob(out + ".frames-*/frame-*.png"):
-            self.assertLess(time.monotonic(), deadline, "no frame within 60 s")
-            self.assertIsNone(process.poll(), "the farm ended before its first frame")
-            time.sleep(0.05)
-        process.send_signal(signal.SIGTERM)
-        stdout, stderr = process.communicate(timeout=60)
-        self.assertEqual((process.returncode, stdout), (143, ""))
-        self.assertEqual(stderr.splitlines(), [
-            f'capture-farm: stopped by SIGTERM after 0 of 2 shards; nothing was written to "{out}"'])
-        self.assertEqual(os.listdir(self.directory), [])
-        self.assertEqual(captures_running(self.directory), [])
+        # A non-interactive shell starts a job in the background with SIGINT
+        # ignored; the signal still reaches it when sent to the shell's group.
+        # This shell ignores it too, to live on and tell the farm's status.
+        background = ["bash", "-c", 'trap "" INT; "$@" & wait "$!"; echo "$?"', "bash"]
+        # (how, what starts the farm, how the stop is sent, the signal, the status)
+        cases = [("SIGTERM to it", [], lambda process, _: process.send_signal(signal.SIGTERM),
+                  signal.SIGTERM, 143),
+                 ("SIGINT to the group of a shell that runs it in the background", background,
+                  lambda process, _: os.killpg(process.pid, signal.SIGINT), signal.SIGINT, 130),
+                 ("Ctrl+C on its terminal", [],
+                  lambda _, terminal: os.write(terminal, b"\x03"), signal.SIGINT, 130)]
+        for how, starter, stop, number, status in cases:
+            with self.subTest(how=how):
+                out = self.path("capture.mp4")
+                controller, terminal = pty.openpty()
+                self.addCleanup(os.close, controller)
+                process = subprocess.Popen(
+                    [*starter, FARM, "--jobs", "2", "--shards", "2", "--width", "320", "--height",
+                     "180", "--fps", "4", "--from", "11", "--to", "23", "--music", MUSIC, out],
+                    stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                    preexec_fn=controlling_terminal)
+                os.close(terminal)
+                self.addCleanup(stop_group, process)
+                deadline = time.monotonic() + 60
+                while not glob.glob(out + ".frames-*/frame-*.png"):
+                    self.assertLess(time.monotonic(), deadline, "no frame within 60 s")
+                    self.assertIsNone(process.poll(), "the farm ended before its first frame")
+                    time.sleep(0.05)
+                stop(process, controller)
+                stdout, stderr = process.communicate(timeout=60)
+                self.assertEqual(int(stdout) if starter else process.returncode, status, stderr)
+                self.assertEqual(stderr.splitlines(), [
+                    f"capture-farm: stopped by {number.name} after 0 of 2 shards; "
+                    f'nothing was written to "{out}"'])
+                self.assertEqual(os.listdir(self.directory), [])
+                self.assertEqual(captures_running(self.directory), [])
+
+
+def controlling_terminal():
+    """In the child: a session of its own, with the terminal on its stdin as
+    its controlling terminal, so Ctrl+C typed there reaches its process group."""
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def stop_group(process):
+    """Stops a farm that a failed test left running, as SIGTERM stops it."""
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=60)
 
 
 if __name__ == "__main__":
