@@ -26,6 +26,37 @@ std::optional<std::string> unknownOption(const CLI::App& app) {
     return std::nullopt;
 }
 
+// The arguments as CLI11 is to read them, or a flag given a value. CLI11
+// takes "--to=" for "--to" alone, which then takes the next argument as its
+// value: it becomes "--to" "", an empty value like any other.
+std::vector<std::string> valuesApart(const CLI::App& app, int argc, const char* const* argv,
+                                     std::string& flagWithValue) {
+    std::vector<std::string> words(argv, argv + argc);
+    std::vector<std::string> read;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        const std::size_t equals = word.find('=');
+        const CLI::Option* option = nullptr;
+        if (i > 0 && !optionsEnded && word.compare(0, 2, "--") == 0 &&
+            equals != std::string::npos) {
+            option = app.get_option_no_throw(word.substr(0, equals));
+        }
+        if (option != nullptr && option->get_expected_max() == 0) {
+            flagWithValue = word.substr(0, equals);
+            return {};
+        }
+        if (option != nullptr && equals + 1 == word.size()) {
+            read.push_back(word.substr(0, equals));
+            read.emplace_back();
+            continue;
+        }
+        optionsEnded = optionsEnded || word == "--";
+        read.push_back(word);
+    }
+    return read;
+}
+
 }  // namespace
 
 ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
@@ -33,12 +64,21 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
     app.set_help_flag();
     bool help = false;
     bool version = false;
-    app.add_flag("-h,--help", help, "print this usage and exit")->disable_flag_override();
-    app.add_flag("--version", version, "print the version and exit")->disable_flag_override();
+    app.add_flag("-h,--help", help, "print this usage and exit");
+    app.add_flag("--version", version, "print the version and exit");
+    std::string flagWithValue;
+    const std::vector<std::string> words = valuesApart(app, argc, argv, flagWithValue);
+    if (!flagWithValue.empty()) {
+        return {ArgumentsOutcome::Kind::bad, flagWithValue + " takes no value"};
+    }
+    std::vector<const char*> read;
+    for (const std::string& word : words) {
+        read.push_back(word.c_str());
+    }
     // Unknown options and surplus positionals are told apart below.
     app.allow_extras();
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(read.size()), read.data());
     } catch (const CLI::RequiredError&) {
         if (const std::optional<std::string> unknown = unknownOption(app)) {
             return {ArgumentsOutcome::Kind::bad, "unknown option " + *unknown};
@@ -50,13 +90,8 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
         return {ArgumentsOutcome::Kind::bad,
                 std::string("no ") + positional->name + " given: name " + positional->whatToName};
     } catch (const CLI::ArgumentMismatch& error) {
-        // "--fps: 1 required TEXT missing", "loop was given a disallowed flag
-        // override": the option comes first.
+        // "--fps: 1 required TEXT missing": the option comes first.
         const std::string what = error.what();
-        if (what.find("flag override") != std::string::npos) {
-            return {ArgumentsOutcome::Kind::bad,
-                    "--" + what.substr(0, what.find(' ')) + " takes no value"};
-        }
         return {ArgumentsOutcome::Kind::bad, what.substr(0, what.find(':')) + " needs a value"};
     } catch (const CLI::ParseError& error) {
         return {ArgumentsOutcome::Kind::bad, error.what()};

@@ -22,6 +22,7 @@ struct Positional {
 
 // Reads argv into the options of `app`, whose positional argument, if any, is
 // `positional`. -h and --help ask for the usage, --version for the version;
-// CLI11's complaints become sentences in the program's own words.
+// no flag takes a value ("--loop=1" is refused). CLI11's complaints become
+// sentences in the program's own words.
 ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
                                std::optional<Positional> positional = std::nullopt);

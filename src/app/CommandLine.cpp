@@ -12,16 +12,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string size = "1280x720";
     bool windowed = false;
     bool loop = false;
-    app.add_flag("--windowed", windowed, "play in a window rather than full screen")
-        ->disable_flag_override();
+    app.add_flag("--windowed", windowed, "play in a window rather than full screen");
     app.add_option("--size", size,
                    "the window's size, or full screen the mode's, in pixels\n"
                    "(default 1280x720)")
         ->type_name("WxH");
     app.add_option("--music", music, "the music (default: mavko_boost.mp3 here)")
         ->type_name("FILE");
-    app.add_flag("--loop", loop, "start again from the beginning at the end of the music")
-        ->disable_flag_override();
+    app.add_flag("--loop", loop, "start again from the beginning at the end of the music");
     app.add_option("--scale", scale,
                    "draw the scene at F x the window's size (0.1 to 1),\n"
                    "or smaller when late to hold --fps (auto, the default)")

@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, int& error,
                                                const std::vector<int>& moreInputs = {});
 
+    // True when spawn would find `program` (a name without a slash) on PATH.
+    static bool onPath(const std::string& program);
+
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -143,6 +143,43 @@ int installDescription(const std::string& path, const std::string& description) 
     return file->commitIfAbsent();
 }
 
+std::string notAFolder(const std::string& folder) {
+    return quoted(folder) +
+           " is a file, not a folder; give a folder for the PNG files or a .mp4 or .mkv name";
+}
+
+// The folder's description and the frames and leftovers in it; false with
+// the error when it cannot be read.
+bool readFolder(const std::string& folder, std::optional<std::string>& found,
+                std::vector<std::string>& frames, std::vector<std::string>& leftovers,
+                std::string& error) {
+    if (!readDescription(folder, found, error)) {
+        return false;
+    }
+    if (const int reason = listCaptureFiles(folder, frames, leftovers)) {
+        error = cannotRead(folder, reason);
+        return false;
+    }
+    return true;
+}
+
+// Why a folder that holds `found` and `frames`, not `description`, is no
+// place for that capture unless cleared; empty when it is.
+std::string otherCapture(const std::string& folder, const std::optional<std::string>& found,
+                         const std::vector<std::string>& frames, const std::string& description) {
+    if (found) {
+        return quoted(folder) + " belongs to another capture (" +
+               describeDifference(*found, description) +
+               "); give --clear to remove its frames, or another folder";
+    }
+    if (!frames.empty()) {
+        return quoted(folder) +
+               " holds frames of an unknown capture; give --clear to remove them, or another "
+               "folder";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string frameFileName(std::size_t index) {
@@ -159,8 +196,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
     }
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = quoted(folder) +
-                " is a file, not a folder; give a folder for the PNG files or a .mp4 or .mkv name";
+        error = notAFolder(folder);
         return false;
     }
     const std::string descriptionPath = folder + "/" + descriptionFileName;
@@ -169,12 +205,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
         std::optional<std::string> found;
         std::vector<std::string> frames;
         std::vector<std::string> leftovers;
-        if (!readDescription(folder, found, error)) {
-            return false;
-        }
-        int reason = listCaptureFiles(folder, frames, leftovers);
-        if (reason != 0) {
-            error = cannotRead(folder, reason);
+        if (!readFolder(folder, found, frames, leftovers, error)) {
             return false;
         }
         if (found == description) {
@@ -182,12 +213,7 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
         }
         if (found || !frames.empty()) {
             if (!clear) {
-                error = found ? quoted(folder) + " belongs to another capture (" +
-                                    describeDifference(*found, description) +
-                                    "); give --clear to remove its frames, or another folder"
-                              : quoted(folder) +
-                                    " holds frames of an unknown capture; give --clear to "
-                                    "remove them, or another folder";
+                error = otherCapture(folder, found, frames, description);
                 return false;
             }
             // The description goes first: stopped halfway, the folder holds
@@ -196,13 +222,14 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
                 error = cannotWrite(folder, errno);
                 return false;
             }
+            int reason = 0;
             if ((reason = removeAll(folder, frames)) != 0 ||
                 (reason = removeAll(folder, leftovers)) != 0) {
                 error = cannotWrite(folder, reason);
                 return false;
             }
         }
-        reason = installDescription(descriptionPath, description);
+        const int reason = installDescription(descriptionPath, description);
         if (reason == 0) {
             return true;
         }
@@ -213,6 +240,40 @@ bool prepareFrameFolder(const std::string& folder, const std::string& descriptio
     }
     error = quoted(folder) + " is being set up by another capture at the same time; try again";
     return false;
+}
+
+bool checkFrameFolder(const std::string& folder, const std::string& description, bool clear,
+                      std::string& error) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        // Made by the capture where it can be.
+        const int reason = errno == ENOENT ? creationError(folder) : errno;
+        if (reason != 0) {
+            error = cannotWrite(folder, reason);
+        }
+        return reason == 0;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = notAFolder(folder);
+        return false;
+    }
+    std::optional<std::string> found;
+    std::vector<std::string> frames;
+    std::vector<std::string> leftovers;
+    if (!readFolder(folder, found, frames, leftovers, error)) {
+        return false;
+    }
+    if (found != description && !clear) {
+        error = otherCapture(folder, found, frames, description);
+        if (!error.empty()) {
+            return false;
+        }
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = cannotWrite(folder, errno);
+        return false;
+    }
+    return true;
 }
 
 bool folderStillHolds(const std::string& folder, const std::string& description,

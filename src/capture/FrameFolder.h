@@ -21,6 +21,10 @@ std::string frameFileName(std::size_t index);
 bool prepareFrameFolder(const std::string& folder, const std::string& description, bool clear,
                         std::string& error);
 
+// What prepareFrameFolder would refuse, found without writing anything.
+bool checkFrameFolder(const std::string& folder, const std::string& description, bool clear,
+                      std::string& error);
+
 // True while the folder still holds `description`; otherwise false, with
 // `error` saying that another capture has taken the folder over.
 bool folderStillHolds(const std::string& folder, const std::string& description,

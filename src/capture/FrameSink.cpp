@@ -14,3 +14,8 @@ std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRa
 std::string nothingWrittenTo(const std::string& out) {
     return "nothing was written to \"" + out + "\"";
 }
+
+bool checkFrameSink(const Options& options, const CaptureRange& range, std::string& error) {
+    return isVideoPath(options.out) ? VideoSink::check(options, error)
+                                    : PngSink::check(options, range, error);
+}

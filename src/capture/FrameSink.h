@@ -29,3 +29,7 @@ std::unique_ptr<FrameSink> openFrameSink(const Options& options, const CaptureRa
 
 // What is left of OUT when nothing of the capture went there.
 std::string nothingWrittenTo(const std::string& out);
+
+// False, with `error` set as openFrameSink would set it, when OUT could not
+// be written; finds out without writing anything.
+bool checkFrameSink(const Options& options, const CaptureRange& range, std::string& error);

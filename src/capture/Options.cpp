@@ -1,5 +1,6 @@
 #include "capture/Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -39,6 +40,22 @@ bool endsWith(const std::string& text, const char* suffix) {
     return true;
 }
 
+std::string wants(const char* option, const std::string& wanted, const std::string& value) {
+    return std::string(option) + " wants " + wanted + ", not \"" + value + "\"";
+}
+
+// What is wrong with `text`, read as `ms`, as the time of `option`; empty when nothing is.
+std::string wrongTime(const char* option, const std::string& text,
+                      const std::optional<std::uint32_t>& ms) {
+    if (!ms) {
+        return wants(option, "seconds with at most three decimals (milliseconds)", text);
+    }
+    if (*ms > maxSeconds * 1000) {
+        return wants(option, "at most " + std::to_string(maxSeconds) + " seconds (24 hours)", text);
+    }
+    return "";
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> parseSeconds(const std::string& text) {
@@ -55,12 +72,9 @@ std::optional<std::uint32_t> parseSeconds(const std::string& text) {
     if (fraction.find_first_not_of('0', 3) != std::string::npos) {
         return std::nullopt;
     }
-    if (whole.size() > 6) {
-        return std::nullopt;
-    }
-    const std::uint32_t seconds = whole.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(whole));
-    if (seconds > maxSeconds) {
-        return std::nullopt;
+    std::uint32_t seconds = 0;
+    for (const char c : whole) {
+        seconds = std::min(seconds * 10 + static_cast<std::uint32_t>(c - '0'), maxSeconds + 1);
     }
     std::uint32_t ms = 0;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -109,9 +123,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     app.add_option("--fps", fps, "frames per second (default 60)")->type_name("F");
     app.add_option("--from", from, "first time, to the millisecond (default 0)")
         ->type_name("SECONDS");
-    app.add_option("--to", to, "end time (default: the end of the music)")->type_name("SECONDS");
-    app.add_option("--music", options.music, "the music (default: mavko_boost.mp3 here)")
-        ->type_name("FILE");
+    const CLI::Option* toOption =
+        app.add_option("--to", to, "end time (default: the end of the music)")
+            ->type_name("SECONDS");
+    const CLI::Option* musicOption =
+        app.add_option("--music", options.music, "the music (default: mavko_boost.mp3 here)")
+            ->type_name("FILE");
     app.add_option("--scale", scale,
                    "draw each frame at S x its size and bring it up (0.1 to 1;\n"
                    "default 1, exact)")
@@ -120,16 +137,21 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                    "make each pixel the mean of N x N samples, drawn at\n"
                    "N x the size (1 to 4; default 1)")
         ->type_name("N");
-    app.add_option("--shard", shard,
-                   "render only part I of N of the frames, into a folder\n"
-                   "the other parts may share")
-        ->type_name("I/N");
-    const CLI::Option* join =
+    const CLI::Option* shardOption =
+        app.add_option("--shard", shard,
+                       "render only part I of N of the frames, into a folder\n"
+                       "the other parts may share")
+            ->type_name("I/N");
+    const CLI::Option* joinOption =
         app.add_option("--join", options.join,
                        "make the video OUT of the frames in FOLDER, rendered\n"
                        "with these options")
             ->type_name("FOLDER");
     app.add_flag("--clear", options.clear, "remove frames of another capture from OUT");
+    app.add_flag("--check", options.check,
+                 "only check the options, the music and OUT as this\n"
+                 "capture would, and end without drawing or writing\n"
+                 "anything (no display needed)");
     app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
         ->type_name("")
         ->required();
@@ -150,8 +172,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         case ArgumentsOutcome::Kind::parsed:
             break;
     }
-    const auto bad = [&error](const char* option, const char* wants, const std::string& value) {
-        error = std::string(option) + " wants " + wants + ", not \"" + value + "\"";
+    const auto bad = [&error](const char* option, const char* wanted, const std::string& value) {
+        error = wants(option, wanted, value);
         return std::nullopt;
     };
     const char* pixels = "a whole number of pixels from 1 to 8192";
@@ -167,16 +189,18 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!f) {
         return bad("--fps", "a whole number of frames per second from 1 to 1000", fps);
     }
-    const char* secondsWanted = "seconds with at most three decimals (milliseconds)";
     const std::optional<std::uint32_t> fromMs = parseSeconds(from);
-    if (!fromMs) {
-        return bad("--from", secondsWanted, from);
+    if (error = wrongTime("--from", from, fromMs); !error.empty()) {
+        return std::nullopt;
     }
-    if (!to.empty()) {
+    if (toOption->count() > 0) {
         options.toMs = parseSeconds(to);
-        if (!options.toMs) {
-            return bad("--to", secondsWanted, to);
+        if (error = wrongTime("--to", to, options.toMs); !error.empty()) {
+            return std::nullopt;
         }
+    }
+    if (musicOption->count() > 0 && options.music.empty()) {
+        return bad("--music", "an MP3 file", options.music);
     }
     std::optional<float> fixedScale;
     if (!parseScale(scale, fixedScale) || !fixedScale) {
@@ -186,7 +210,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!factor) {
         return bad("--supersample", "a whole number from 1 to 4", supersample);
     }
-    if (!shard.empty()) {
+    if (shardOption->count() > 0) {
         options.shard = parseShard(shard);
         if (!options.shard) {
             return bad("--shard", "I/N, part I of N (1 <= I <= N <= 100000)", shard);
@@ -212,7 +236,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         error = "--to must be later than --from";
         return std::nullopt;
     }
-    if (join->count() > 0 && options.join.empty()) {
+    if (joinOption->count() > 0 && options.join.empty()) {
         error = "--join wants a folder of frames, not an empty name";
         return std::nullopt;
     }

@@ -29,6 +29,8 @@ struct Options {
     std::optional<Shard> shard;
     // A folder whose frames, rendered before with the same options, make the video OUT.
     std::string join;
+    // Only find out whether this capture or join would start: nothing is drawn or written.
+    bool check = false;
     // When the command line asked for the usage or the version: that text.
     std::string help;
 };
@@ -46,6 +48,8 @@ constexpr std::uint32_t maxShards = 100000;
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
 // Seconds with at most millisecond precision ("12", "12.5", "0.125"), as ms.
+// Whole seconds past maxSeconds read as maxSeconds + 1, so that a time too
+// long is told apart from one that is not a time at all.
 std::optional<std::uint32_t> parseSeconds(const std::string& text);
 
 // "I/N" with 1 <= I <= N <= maxShards, or nothing.

@@ -1,6 +1,7 @@
 #include "capture/PendingFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,22 @@ int PendingFile::commitIfAbsent() {
     }
     committed_ = true;
     return 0;
+}
+
+int creationError(const std::string& path) {
+    // The folder part, trailing slashes aside; "." when there is none.
+    const std::size_t end = path.find_last_not_of('/');
+    const std::size_t slash = end == std::string::npos ? end : path.rfind('/', end);
+    const std::string folder =
+        slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ENOTDIR;
+    }
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 std::string cannotWrite(const std::string& path, int reason) {

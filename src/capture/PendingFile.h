@@ -42,6 +42,11 @@ private:
     bool committed_ = false;
 };
 
+// The errno value that making a file or folder at `path` would fail with, as
+// far as the folder it would go in tells (missing, not a folder, not
+// writable), or 0; makes nothing.
+int creationError(const std::string& path);
+
 // The suffix the temporary names carry, after the final name.
 extern const char pendingSuffix[];
 

@@ -41,6 +41,12 @@ std::unique_ptr<PngSink> PngSink::open(const Options& options, const CaptureRang
                                                 options.height, firstFrame));
 }
 
+bool PngSink::check(const Options& options, const CaptureRange& range, std::string& error) {
+    const std::optional<std::string> music = musicFingerprint(options.music, error);
+    return music && checkFrameFolder(options.out, describeCapture(options, range, *music),
+                                     options.clear, error);
+}
+
 bool PngSink::write(const std::vector<std::uint8_t>& rgba, std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
     for (std::size_t i = 0; i < pixels; ++i) {

@@ -13,6 +13,8 @@ public:
     // Prepares the folder for this capture (see FrameFolder.h).
     static std::unique_ptr<PngSink> open(const Options& options, const CaptureRange& range,
                                          std::uint64_t firstFrame, std::string& error);
+    // What open would refuse, found without writing anything.
+    static bool check(const Options& options, const CaptureRange& range, std::string& error);
 
     bool write(const std::vector<std::uint8_t>& rgba, std::string& error) override;
     bool finish(std::string& error) override;

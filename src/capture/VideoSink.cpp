@@ -16,8 +16,23 @@ constexpr auto waitStep = std::chrono::milliseconds(20);
 // ffmpeg's descriptor for the sound: the first after the standard three.
 constexpr int soundInput = 3;
 
+const char ffmpegMissing[] =
+    "ffmpeg is not installed; install it (apt-get install ffmpeg) or give a folder for PNG files";
+
 bool endsWithMkv(const std::string& path) {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mkv") == 0;
+}
+
+// Otherwise only the final rename would find out.
+bool outIsFolder(const std::string& out, std::string& error) {
+    struct stat info {};
+    if (stat(out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = "\"" + out +
+                "\" is a folder; give a video file name, or no .mp4 or .mkv "
+                "ending for a folder of PNG files";
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,12 +88,7 @@ std::vector<std::string> ffmpegArguments(const Options& options, int rate, int c
 
 std::unique_ptr<VideoSink> VideoSink::open(const Options& options, const CaptureRange& range,
                                            std::string& error) {
-    // Otherwise only the final rename would find out.
-    struct stat info {};
-    if (stat(options.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = "\"" + options.out +
-                "\" is a folder; give a video file name, or no .mp4 or .mkv "
-                "ending for a folder of PNG files";
+    if (outIsFolder(options.out, error)) {
         return nullptr;
     }
     int reason = 0;
@@ -99,13 +109,27 @@ std::unique_ptr<VideoSink> VideoSink::open(const Options& options, const Capture
         ffmpegArguments(options, sound.rate, sound.channels, file->temporaryPath()), reason,
         {sound.file->fd()});
     if (!ffmpeg) {
-        error = reason == ENOENT ? "ffmpeg is not installed; install it (apt-get install ffmpeg) "
-                                   "or give a folder for PNG files"
+        error = reason == ENOENT ? ffmpegMissing
                                  : std::string("cannot start ffmpeg: ") + std::strerror(reason);
         return nullptr;
     }
     return std::unique_ptr<VideoSink>(
         new VideoSink(options.out, std::move(file), std::move(ffmpeg)));
+}
+
+bool VideoSink::check(const Options& options, std::string& error) {
+    if (outIsFolder(options.out, error)) {
+        return false;
+    }
+    if (const int reason = creationError(options.out)) {
+        error = cannotWrite(options.out, reason);
+        return false;
+    }
+    if (!ChildProcess::onPath("ffmpeg")) {
+        error = ffmpegMissing;
+        return false;
+    }
+    return true;
 }
 
 std::string VideoSink::ffmpegFailure(const char* what, int status) const {

@@ -16,6 +16,8 @@ class VideoSink : public FrameSink {
 public:
     static std::unique_ptr<VideoSink> open(const Options& options, const CaptureRange& range,
                                            std::string& error);
+    // What open would refuse, found without writing or starting anything.
+    static bool check(const Options& options, std::string& error);
 
     // A stop signal while ffmpeg takes no frames ends it with false.
     bool write(const std::vector<std::uint8_t>& rgba, std::string& error) override;

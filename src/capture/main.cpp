@@ -87,25 +87,69 @@ std::optional<std::uint32_t> musicLengthMs(const std::string& path) {
     return ms;
 }
 
-// The video OUT of the frames the shards of this capture left in the folder.
-int runJoin(const Options& options) {
-    const std::optional<std::uint32_t> musicMs = musicLengthMs(options.music);
-    if (!musicMs) {
-        return 1;
-    }
+// The times the options ask for in music of `musicMs`, with a frame at least;
+// nothing, with the bad option said, when they do not fit.
+std::optional<CaptureRange> rangeWithFrames(const Options& options, std::uint32_t musicMs) {
     std::string error;
     const std::optional<CaptureRange> range =
-        resolveRange(options.fromMs, options.toMs, *musicMs, error);
+        resolveRange(options.fromMs, options.toMs, musicMs, error);
     if (!range) {
-        return badOption(error);
+        badOption(error);
+        return std::nullopt;
+    }
+    if (frameCount(*range, options.fps) == 0) {
+        badOption("no frame falls between --from and --to at this --fps");
+        return std::nullopt;
+    }
+    return range;
+}
+
+// The same, in the music as measured without a window; `status` says how
+// to end when there is none.
+std::optional<CaptureRange> rangeInMusic(const Options& options, int& status) {
+    const std::optional<std::uint32_t> musicMs = musicLengthMs(options.music);
+    if (!musicMs) {
+        status = 1;
+        return std::nullopt;
+    }
+    const std::optional<CaptureRange> range = rangeWithFrames(options, *musicMs);
+    status = range ? 0 : 2;
+    return range;
+}
+
+// True when the folder to join holds the frames of this capture.
+bool joinFolderFits(const Options& options, const CaptureRange& range, std::string& error) {
+    const std::optional<std::string> music = musicFingerprint(options.music, error);
+    return music &&
+           folderHoldsCapture(options.join, describeCapture(options, range, *music), error);
+}
+
+// What this capture or join would refuse before its first frame, found
+// without a display and without writing anything.
+int runCheck(const Options& options) {
+    int status = 0;
+    const std::optional<CaptureRange> range = rangeInMusic(options, status);
+    if (!range) {
+        return status;
+    }
+    std::string error;
+    if ((!options.join.empty() && !joinFolderFits(options, *range, error)) ||
+        !checkFrameSink(options, *range, error)) {
+        return fail(error);
+    }
+    return 0;
+}
+
+// The video OUT of the frames the shards of this capture left in the folder.
+int runJoin(const Options& options) {
+    int status = 0;
+    const std::optional<CaptureRange> range = rangeInMusic(options, status);
+    if (!range) {
+        return status;
     }
     const std::uint64_t count = frameCount(*range, options.fps);
-    if (count == 0) {
-        return badOption("no frame falls between --from and --to at this --fps");
-    }
-    const std::optional<std::string> music = musicFingerprint(options.music, error);
-    if (!music ||
-        !folderHoldsCapture(options.join, describeCapture(options, *range, *music), error)) {
+    std::string error;
+    if (!joinFolderFits(options, *range, error)) {
         return fail(error);
     }
     std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, 0, error);
@@ -146,16 +190,12 @@ int runCapture(const Options& options) {
         return 1;
     }
     const std::uint32_t musicMs = Renderer::instance->songLengthMs;
-    std::string error;
-    const std::optional<CaptureRange> range =
-        resolveRange(options.fromMs, options.toMs, musicMs, error);
+    const std::optional<CaptureRange> range = rangeWithFrames(options, musicMs);
     if (!range) {
-        return badOption(error);
+        return 2;
     }
     const std::uint64_t total = frameCount(*range, options.fps);
-    if (total == 0) {
-        return badOption("no frame falls between --from and --to at this --fps");
-    }
+    std::string error;
     const FrameSpan span = options.shard
                                ? shardSpan(total, options.shard->index, options.shard->count)
                                : FrameSpan{0, total};
@@ -221,6 +261,9 @@ int run(int argc, char** argv) {
     if (!options->help.empty()) {
         std::printf("%s\n", options->help.c_str());
         return 0;
+    }
+    if (options->check) {
+        return runCheck(*options);
     }
     return options->join.empty() ? runCapture(*options) : runJoin(*options);
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,57 @@ TEST_F(PendingFileTest, NoFolderNoFile) {
     EXPECT_EQ(cannotWrite("out.png", ENOSPC),
               "cannot write \"out.png\": No space left on device; make room there or write "
               "somewhere else");
+}
+
+// The errno value that really making the file, or the folder, at `path`
+// meets, or 0; what it made goes again.
+int makingFails(const std::string& path, bool folder) {
+    if (folder) {
+        if (mkdir(path.c_str(), 0777) != 0) {
+            return errno;
+        }
+        rmdir(path.c_str());
+        return 0;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        return errno;
+    }
+    close(fd);
+    unlink(path.c_str());
+    return 0;
+}
+
+TEST_F(PendingFileTest, CreationErrorIsWhatMakingItMeets) {
+    std::ofstream(folder_ / "file") << "not a folder";
+    fs::create_directory(folder_ / "locked");
+    // Root makes files there all the same, and so expects none.
+    fs::permissions(folder_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string base = folder_.string();
+    const struct {
+        std::string path;
+        bool folder;
+        int anyone;  // the error anyone meets; -1 where root meets none where others do
+    } cases[] = {
+        {base + "/new.png", false, 0},
+        {base + "//new.png", false, 0},
+        {base + "/missing/new.png", false, ENOENT},
+        {base + "/missing/deeper/new.png", false, ENOENT},
+        {base + "/file/new.png", false, ENOTDIR},
+        {base + "/locked/new.png", false, -1},
+        {base + "/frames/", true, 0},
+        {base + "/frames//", true, 0},
+        {base + "/missing/frames/", true, ENOENT},
+        {base + "/locked/frames", true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(creationError(c.path), makingFails(c.path, c.folder));
+        if (c.anyone >= 0) {
+            EXPECT_EQ(creationError(c.path), c.anyone);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(folder_ / "locked"));
 }
 
 }  // namespace

@@ -171,6 +171,18 @@ class OptionErrorTest(CaptureTestCase):
                  (["--height", "-5", "out"], "--height wants a whole number"),
                  (["--from", "ten", "out"], "--from wants seconds"),
                  (["--from", "1.0005", "out"], "at most three decimals"),
+                 (["--from", "86401", "out"],
+                  '--from wants at most 86400 seconds (24 hours), not "86401"'),
+                 (["--to", "100000.5", "out"], "--to wants at most 86400 seconds (24 hours)"),
+                 (["--to", "", "out"], '--to wants seconds', 'not ""'),
+                 # An empty value after "=" does not take the next argument instead.
+                 (["--to=", "--fps", "4", "out"], '--to wants seconds', 'not ""'),
+                 (["--shard", "", "out"], '--shard wants I/N', 'not ""'),
+                 (["--music", "", "out"], '--music wants an MP3 file, not ""'),
+                 (["--width=", "out"], '--width wants a whole number', 'not ""'),
+                 (["--clear=1", "out"], "--clear takes no value"),
+                 (["--clear=", "out"], "--clear takes no value"),
+                 (["--check=yes", "out"], "--check takes no value"),
                  (["--from", "2", "--to", "2", "out"], "--to must be later than --from"),
                  (["--fps"], "--fps needs a value"),
                  (["--fps", "4"], "no OUT given"),
@@ -220,6 +232,91 @@ class OptionErrorTest(CaptureTestCase):
         result = run("--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertIn("usage: vurntalvek-capture", result.stdout)
+        self.assertIn("--check", result.stdout)
+
+
+def files_in(folder):
+    """Every path below the folder, with the bytes of each file."""
+    found = {}
+    for parent, folders, names in os.walk(folder):
+        for name in folders:
+            found[os.path.relpath(os.path.join(parent, name), folder)] = None
+        for name in names:
+            path = os.path.join(parent, name)
+            with open(path, "rb") as file:
+                found[os.path.relpath(path, folder)] = file.read()
+    return found
+
+
+class CheckTest(CaptureTestCase):
+    """--check refuses what the capture or join would refuse, in the same line
+    with the same status, and otherwise ends at once; it writes nothing and
+    needs no display."""
+
+    def setUp(self):
+        super().setUp()
+        # Everything runs as nobody, so that a folder without write permission
+        # is one for root too.
+        os.chmod(self.directory, 0o777)
+        os.mkdir(self.path("locked"), 0o555)
+        os.mkdir(self.path("folder.mp4"))
+        open(self.path("taken"), "w").close()
+        for name, end in (("same", "2"), ("other", "1.5")):
+            result = run(*tiny(self.path(name), end=end), preexec_fn=as_nobody)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        # ffmpeg is not on their PATH: only a video that gets as far as starting it says so.
+        os.mkdir(self.path("bin"))
+        self.env = dict(os.environ, PATH=self.path("bin"))
+        self.headless = {name: value for name, value in self.env.items() if name != "DISPLAY"}
+
+    def check(self, *args):
+        """The check's result, after asserting that it left every file as it was."""
+        before = files_in(self.directory)
+        result = run("--check", *args, env=self.headless, preexec_fn=as_nobody)
+        self.assertEqual(files_in(self.directory), before)
+        return result
+
+    def test_what_the_capture_refuses(self):
+        missing = self.path("missing.mp3")
+        video = self.path("capture.mp4")
+        cases = [(tiny(self.path("folder.mp4")), 1, "is a folder; give a video file name"),
+                 (tiny(self.path("missing", "capture.mp4")), 1, "No such file or directory"),
+                 (tiny(self.path("locked", "capture.mp4")), 1, "Permission denied"),
+                 (tiny(self.path("taken", "capture.mp4")), 1, "Not a directory"),
+                 (tiny(video), 1, "ffmpeg is not installed"),
+                 (tiny(self.path("taken")), 1, "is a file, not a folder"),
+                 (tiny(self.path("locked", "frames")), 1, "Permission denied"),
+                 (tiny(self.path("locked")), 1, "Permission denied"),
+                 (tiny(self.path("other")), 1, "belongs to another capture"),
+                 (tiny(video, music=missing), 1, f'cannot play "{missing}"'),
+                 (tiny(video, end="60"), 2, "--to is past the end of the music"),
+                 (tiny(video, start="56", end="57"), 2,
+                  "--from is at or past the end of the music"),
+                 (tiny(video, start="1", end="1.1", fps=5), 2, "no frame falls between"),
+                 (tiny(video, "--join", self.path("other")), 1, "holds another capture"),
+                 (tiny(video, "--join", self.path("locked")), 1, "holds no capture"),
+                 (tiny(video, width=63), 2, "even width and height")]
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                capture = run(*args, cwd=self.directory, env=self.env, preexec_fn=as_nobody)
+                self.assert_one_error_line(capture, status, message)
+                check = self.check(*args)
+                self.assertEqual((check.returncode, check.stdout, check.stderr),
+                                 (capture.returncode, capture.stdout, capture.stderr))
+
+    def test_what_the_capture_takes(self):
+        # With ffmpeg on PATH again.
+        self.headless["PATH"] = os.environ["PATH"]
+        cases = [tiny(self.path("capture.mkv")),
+                 tiny(self.path("new")),
+                 tiny(self.path("same")),
+                 tiny(self.path("other"), "--clear"),
+                 tiny(self.path("other"), "--shard", "2/3", end="1.5"),
+                 tiny(self.path("capture.mp4"), "--join", self.path("same"))]
+        for args in cases:
+            with self.subTest(args=args):
+                result = self.check(*args)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
 
 
 class PathErrorTest(CaptureTestCase):

@@ -1,17 +1,20 @@
 """scripts/capture-farm: shards run by GNU parallel and joined into the video
 that one capture with the same options makes; its errors and its stop."""
 
+import fcntl
 import glob
 import json
 import os
+import pty
 import re
 import signal
 import subprocess
+import termios
 import time
 import unittest
 
-from testsupport import (ProgramTestCase, require_root, run_on_terminal, run_program,
-                         temp_folder)
+from testsupport import (ProgramTestCase, as_nobody, require_programs, require_root,
+                         run_on_terminal, run_program, temp_folder)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
 MUSIC = os.environ["VURNTALVEK_CAPTURE_MUSIC"]  # 56 s
@@ -103,50 +106,101 @@ class FarmVideoTest(FarmTestCase):
             self.assertIn("farmhost", file.read().split(), "no shard went to the host listed")
 
 
+# A capture that would take an hour: what is refused must be refused before it starts.
+LONG = ["--width", "1280", "--height", "720", "--fps", "60", "--music", MUSIC]
+
+
+def shard_captures(path):
+    """Capture processes given --shard whose command line names `path`."""
+    found = []
+    for cmdline in glob.glob("/proc/[0-9]*/cmdline"):
+        try:
+            with open(cmdline, "rb") as file:
+                args = file.read().decode(errors="replace").split("\0")
+        except OSError:  # it has ended meanwhile
+            continue
+        if (os.path.basename(args[0]) == "vurntalvek-capture" and "--shard" in args
+                and any(path in arg for arg in args)):
+            found.append(args)
+    return found
+
+
 class FarmErrorTest(FarmTestCase):
-    def test_bad_options(self):
+    def test_bad_arguments_are_refused_before_any_shard_starts(self):
+        # Run as nobody, so that a folder without write permission is one for root too.
+        os.chmod(self.directory, 0o777)
         empty_hosts = self.path("no-hosts")
         with open(empty_hosts, "w") as file:
             file.write("# none yet\n\n")
-        cases = [(["--jobs", "0", "out.mp4"], "--jobs wants a whole number from 1 to 1000"),
-                 (["--jobs=many", "out.mp4"], '--jobs wants a whole number', '"many"'),
-                 (["--shards", "0", "out.mp4"], "--shards wants a whole number from 1 to 100000"),
-                 (["--hosts", self.path("missing"), "out.mp4"],
+        os.mkdir(self.path("locked"), 0o555)
+        os.mkdir(self.path("folder.mp4"))
+        out = self.path("capture.mp4")
+        missing = self.path("missing.mp3")
+        # (arguments after LONG, status, what the line says)
+        cases = [(["--jobs", "0", out], 2, "--jobs wants a whole number from 1 to 1000"),
+                 (["--jobs=many", out], 2, '--jobs wants a whole number', '"many"'),
+                 (["--jobs", "", out], 2, '--jobs wants a whole number from 1 to 1000, not ""'),
+                 (["--shards", "0", out], 2, "--shards wants a whole number from 1 to 100000"),
+                 (["--shards=", out], 2, '--shards wants a whole number', 'not ""'),
+                 (["--hosts", self.path("missing"), out], 2,
                   "--hosts wants a readable file of ssh logins"),
-                 (["--hosts", empty_hosts, "out.mp4"], f'"{empty_hosts}" lists no machine'),
-                 (["--shard", "1/2", "out.mp4"], "--shard is the farm's own"),
-                 (["--join", "frames", "out.mp4"], "--join is the farm's own"),
-                 (["--clear", "out.mp4"], "--clear is the farm's own"),
-                 (["--bogus", "out.mp4"], "unknown option --bogus"),
-                 (["--width"], "--width needs a value"),
-                 (["--fps", "4"], "no OUT given"),
-                 (["frames"], "OUT must be a .mp4 or .mkv video"),
-                 (["one.mp4", "two.mkv"], 'more than one OUT given ("one.mp4", "two.mkv")')]
-        for args, *messages in cases:
+                 (["--hosts", "", out], 2, '--hosts wants a readable file', 'not ""'),
+                 (["--hosts", empty_hosts, out], 2, f'"{empty_hosts}" lists no machine'),
+                 (["--shard", "1/2", out], 2, "--shard is the farm's own"),
+                 (["--join", "frames", out], 2, "--join is the farm's own"),
+                 (["--clear", out], 2, "--clear is the farm's own"),
+                 (["--bogus", out], 2, "unknown option --bogus"),
+                 (["--help=yes", out], 2, "--help takes no value"),
+                 (["--width"], 2, "--width needs a value"),
+                 (["--fps", "4"], 2, "no OUT given"),
+                 ([self.path("frames")], 2, "OUT must be a .mp4 or .mkv video"),
+                 (["one.mp4", "two.mkv"], 2, 'more than one OUT given ("one.mp4", "two.mkv")'),
+                 (["", out], 2, 'more than one OUT given ("", '),
+                 # What the capture would refuse, in the farm's words.
+                 (["--width", "1281", out], 2, "a video needs an even width and height"),
+                 (["--width", "0", out], 2, "--width wants a whole number"),
+                 (["--width", "", out], 2, '--width wants a whole number', 'not ""'),
+                 (["--to", "", out], 2, '--to wants seconds', 'not ""'),
+                 (["--scale", "2", out], 2, '--scale wants a number from 0.1 to 1, not "2"'),
+                 (["--to", "60", out], 2, "--to is past the end of the music (56.000 s)"),
+                 (["--from", "86401", out], 2, "--from wants at most 86400 seconds"),
+                 (["--music", missing, out], 1, f'cannot play "{missing}": no such file'),
+                 ([self.path("folder.mp4")], 1, f'"{self.path("folder.mp4")}" is a folder'),
+                 ([self.path("missing", "capture.mp4")], 1,
+                  f'cannot write "{self.path("missing", "capture.mp4")}"',
+                  "No such file or directory"),
+                 ([self.path("locked", "capture.mp4")], 1,
+                  f'cannot write "{self.path("locked", "capture.mp4")}"', "Permission denied")]
+        before = sorted(os.listdir(self.directory))
+        for args, status, *messages in cases:
             with self.subTest(args=args):
-                result = subprocess.run([FARM, *args], cwd=self.directory, capture_output=True,
-                                        text=True, timeout=60)
-                self.assert_one_error_line(result, 2, *messages, "see capture-farm --help")
-                self.assertEqual(sorted(os.listdir(self.directory)), ["no-hosts"])
+                result = self.refused([FARM, *LONG, *args])
+                self.assert_one_error_line(result, status, *messages)
+                # A bad option, and only that, points to the usage.
+                self.assertEqual(result.stderr.endswith("; see capture-farm --help\n"),
+                                 status == 2, result.stderr)
+                self.assertEqual(sorted(os.listdir(self.directory)), before)
 
-    def test_a_capture_that_cannot_start(self):
-        # Found by the shards, said once: a bad option keeps its status 2.
-        cases = [(["--width", "0"], 2, "vurntalvek-capture: --width wants a whole number"),
-                 (["--music", self.path("missing.mp3")], 1,
-                  f'vurntalvek-capture: cannot play "{self.path("missing.mp3")}"'),
-                 (["--to", "60"], 2, "--to is past the end of the music")]
-        for changes, status, message in cases:
-            with self.subTest(changes=changes):
-                out = self.path("capture.mp4")
-                result = farm("--jobs", "2", *OPTIONS, *changes, out)
-                self.assert_one_error_line(result, status, "shard ", "/8 failed, so nothing "
-                                           f'was written to "{out}": ', message)
-                self.assertEqual(os.listdir(self.directory), [])
-
-    def test_out_in_a_missing_folder(self):
-        out = self.path("missing", "capture.mp4")
-        self.assert_one_error_line(farm(*OPTIONS, out), 1, f'cannot write "{out}"',
-                                   "No such file or directory")
+    def refused(self, args, deadline=10):
+        """Runs the farm, which must end within `deadline` seconds without a
+        frames folder or a shard having appeared meanwhile."""
+        started = time.monotonic()
+        process = subprocess.Popen(args, cwd=self.directory, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True, preexec_fn=as_nobody)
+        seen = []
+        try:
+            while process.poll() is None and time.monotonic() - started < deadline:
+                seen += glob.glob(glob.escape(self.directory) + "/**/*.frames-*", recursive=True)
+                seen += shard_captures(self.directory)
+                time.sleep(0.02)
+        finally:
+            # Stopped as a person would stop it, so that its shards stop too.
+            if process.poll() is None:
+                process.terminate()
+            stdout, stderr = process.communicate(timeout=60)
+        self.assertLess(time.monotonic() - started, deadline, stderr)
+        self.assertEqual(seen, [], stderr)
+        return subprocess.CompletedProcess(args, process.returncode, stdout, stderr)
 
     def test_a_shard_that_fills_the_disk(self):
         require_root(self, "mount a small tmpfs that fills")
@@ -164,25 +218,71 @@ class FarmErrorTest(FarmTestCase):
         self.assertEqual(os.listdir(disk), [])
         self.assertEqual(captures_running(disk), [])
 
-    def test_stopped_while_the_shards_render(self):
+    def test_a_host_that_ssh_cannot_reach(self):
+        require_programs(self, "ssh")
+        hosts = self.path("hosts")
+        with open(hosts, "w") as file:
+            file.write("nosuchhost.invalid\n")
         out = self.path("capture.mp4")
-        process = subprocess.Popen([FARM, "--jobs", "2", "--shards", "2", "--width", "320",
-                                    "--height", "180", "--fps", "4", "--from", "11", "--to", "23",
-                                    "--music", MUSIC, out], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True)
-        self.addCleanup(process.kill)
-        deadline = time.monotonic() + 60
-        while not glob.glob(out + ".frames-*/frame-*.png"):
-            self.assertLess(time.monotonic(), deadline, "no frame within 60 s")
-            self.assertIsNone(process.poll(), "the farm ended before its first frame")
-            time.sleep(0.05)
-        process.send_signal(signal.SIGTERM)
-        stdout, stderr = process.communicate(timeout=60)
-        self.assertEqual((process.returncode, stdout), (143, ""))
-        self.assertEqual(stderr.splitlines(), [
-            f'capture-farm: stopped by SIGTERM after 0 of 2 shards; nothing was written to "{out}"'])
-        self.assertEqual(os.listdir(self.directory), [])
-        self.assertEqual(captures_running(self.directory), [])
+        result = farm("--hosts", hosts, "--jobs", "1", "--shards", "2", *OPTIONS, out)
+        self.assert_one_error_line(result, 1)
+        # The whole of ssh's reason, and nothing of the lines around it.
+        self.assertRegex(result.stderr, r"\Acapture-farm: shard 1/2 failed on nosuchhost\.invalid, "
+                         f'so nothing was written to "{re.escape(out)}": ssh: Could not resolve '
+                         r"hostname nosuchhost\.invalid: [\w ]*[a-z]\n\Z")
+        self.assertEqual(os.listdir(self.directory), ["hosts"])
+
+    def test_stopped_while_the_shards_render(self):
+        # A non-interactive shell starts a job in the background with SIGINT
+        # ignored; the signal still reaches it when sent to the shell's group.
+        # This shell ignores it too, to live on and tell the farm's status.
+        background = ["bash", "-c", 'trap "" INT; "$@" & wait "$!"; echo "$?"', "bash"]
+        # (how, what starts the farm, how the stop is sent, the signal, the status)
+        cases = [("SIGTERM to it", [], lambda process, _: process.send_signal(signal.SIGTERM),
+                  signal.SIGTERM, 143),
+                 ("SIGINT to the group of a shell that runs it in the background", background,
+                  lambda process, _: os.killpg(process.pid, signal.SIGINT), signal.SIGINT, 130),
+                 ("Ctrl+C on its terminal", [],
+                  lambda _, terminal: os.write(terminal, b"\x03"), signal.SIGINT, 130)]
+        for how, starter, stop, number, status in cases:
+            with self.subTest(how=how):
+                out = self.path("capture.mp4")
+                controller, terminal = pty.openpty()
+                self.addCleanup(os.close, controller)
+                process = subprocess.Popen(
+                    [*starter, FARM, "--jobs", "2", "--shards", "2", "--width", "320", "--height",
+                     "180", "--fps", "4", "--from", "11", "--to", "23", "--music", MUSIC, out],
+                    stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                    preexec_fn=controlling_terminal)
+                os.close(terminal)
+                self.addCleanup(stop_group, process)
+                deadline = time.monotonic() + 60
+                while not glob.glob(out + ".frames-*/frame-*.png"):
+                    self.assertLess(time.monotonic(), deadline, "no frame within 60 s")
+                    self.assertIsNone(process.poll(), "the farm ended before its first frame")
+                    time.sleep(0.05)
+                stop(process, controller)
+                stdout, stderr = process.communicate(timeout=60)
+                self.assertEqual(int(stdout) if starter else process.returncode, status, stderr)
+                self.assertEqual(stderr.splitlines(), [
+                    f"capture-farm: stopped by {number.name} after 0 of 2 shards; "
+                    f'nothing was written to "{out}"'])
+                self.assertEqual(os.listdir(self.directory), [])
+                self.assertEqual(captures_running(self.directory), [])
+
+
+def controlling_terminal():
+    """In the child: a session of its own, with the terminal on its stdin as
+    its controlling terminal, so Ctrl+C typed there reaches its process group."""
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def stop_group(process):
+    """Stops a farm that a failed test left running, as SIGTERM stops it."""
+    if process.poll() is None:
+        os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=60)
 
 
 if __name__ == "__main__":

@@ -125,6 +125,12 @@ TEST(CommandLineTest, ABadOptionIsSaidInOneSentence) {
         {{"--windowed=maybe"}, "--windowed takes no value"},
         {{"--loop=0"}, "--loop takes no value"},
         {{"--help=no"}, "--help takes no value"},
+        {{"--loop="}, "--loop takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        // An empty value after "=" is that value, not a wish for the next argument.
+        {{"--scale="}, "--scale wants auto or a number from 0.1 to 1, not \"\""},
+        {{"--fps=", "--loop"},
+         "--fps wants a whole number of frames per second from 1 to 240, not \"\""},
         {{"--bogus"}, "unknown option --bogus"},
         {{"song.mp3"}, "unexpected argument \"song.mp3\""},
     };
