@@ -1,5 +1,6 @@
 #include "app/SettingValues.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -42,6 +43,52 @@ std::optional<std::string> readMusic(const std::string& text, Settings& settings
     }
     settings.musicPath = text;
     return std::nullopt;
+}
+
+std::optional<std::string> readStart(const std::string& text, Settings& settings) {
+    return readSeconds(text, settings.startMs);
+}
+
+std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& ms) {
+    const std::optional<std::uint32_t> read = parseSeconds(text);
+    if (!read) {
+        return "seconds with at most three decimals (milliseconds)";
+    }
+    if (*read > longestSeconds * 1000) {
+        return "at most " + std::to_string(longestSeconds) + " seconds (24 hours)";
+    }
+    ms = *read;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> parseSeconds(const std::string& text) {
+    const std::size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    const auto digits = [](const std::string& part) {
+        for (const char c : part) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) {
+        return std::nullopt;
+    }
+    // Digits past the milliseconds would be silently dropped unless they are zeros.
+    if (fraction.find_first_not_of('0', 3) != std::string::npos) {
+        return std::nullopt;
+    }
+    std::uint32_t seconds = 0;
+    for (const char c : whole) {
+        seconds = std::min(seconds * 10 + static_cast<std::uint32_t>(c - '0'), longestSeconds + 1);
+    }
+    std::uint32_t ms = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ms = ms * 10 + (i < fraction.size() ? static_cast<std::uint32_t>(fraction[i] - '0') : 0);
+    }
+    return seconds * 1000 + ms;
 }
 
 bool parseScale(const std::string& text, std::optional<float>& scale) {

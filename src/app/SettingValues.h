@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,20 @@ std::optional<std::string> readScale(const std::string& text, Settings& settings
 std::optional<std::string> readFps(const std::string& text, Settings& settings);
 std::optional<std::string> readSize(const std::string& text, Settings& settings);
 std::optional<std::string> readMusic(const std::string& text, Settings& settings);
+// Where the presentation starts, in seconds.
+std::optional<std::string> readStart(const std::string& text, Settings& settings);
+
+// A time in seconds to the millisecond ("12", "12.5", "0.125"), up to
+// longestSeconds, into `ms`; or what such a setting wants instead.
+std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& ms);
+
+// Longest time a setting takes; any real music is far shorter.
+constexpr std::uint32_t longestSeconds = 24 * 3600;
+
+// Seconds with at most millisecond precision, as ms. Whole seconds past
+// longestSeconds read as longestSeconds + 1, so that a time too long is told
+// apart from one that is not a time at all.
+std::optional<std::uint32_t> parseSeconds(const std::string& text);
 
 // "auto", or a scale from 0.1 to 1; false when `text` is neither.
 bool parseScale(const std::string& text, std::optional<float>& scale);

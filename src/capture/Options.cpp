@@ -15,18 +15,6 @@ const char footer[] =
     "--clear removes them first. Shards of one capture may share a folder, on\n"
     "several machines; --join then makes the video of their frames.";
 
-bool allDigits(const std::string& text) {
-    if (text.empty()) {
-        return false;
-    }
-    for (const char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool endsWith(const std::string& text, const char* suffix) {
     const std::size_t length = std::strlen(suffix);
     if (text.size() < length) {
@@ -44,44 +32,7 @@ std::string wants(const char* option, const std::string& wanted, const std::stri
     return std::string(option) + " wants " + wanted + ", not \"" + value + "\"";
 }
 
-// What is wrong with `text`, read as `ms`, as the time of `option`; empty when nothing is.
-std::string wrongTime(const char* option, const std::string& text,
-                      const std::optional<std::uint32_t>& ms) {
-    if (!ms) {
-        return wants(option, "seconds with at most three decimals (milliseconds)", text);
-    }
-    if (*ms > maxSeconds * 1000) {
-        return wants(option, "at most " + std::to_string(maxSeconds) + " seconds (24 hours)", text);
-    }
-    return "";
-}
-
 }  // namespace
-
-std::optional<std::uint32_t> parseSeconds(const std::string& text) {
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() && fraction.empty()) {
-        return std::nullopt;
-    }
-    if ((!whole.empty() && !allDigits(whole)) || (!fraction.empty() && !allDigits(fraction))) {
-        return std::nullopt;
-    }
-    // Digits past the milliseconds would be silently dropped unless they are zeros.
-    if (fraction.find_first_not_of('0', 3) != std::string::npos) {
-        return std::nullopt;
-    }
-    std::uint32_t seconds = 0;
-    for (const char c : whole) {
-        seconds = std::min(seconds * 10 + static_cast<std::uint32_t>(c - '0'), maxSeconds + 1);
-    }
-    std::uint32_t ms = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        ms = ms * 10 + (i < fraction.size() ? static_cast<std::uint32_t>(fraction[i] - '0') : 0);
-    }
-    return seconds * 1000 + ms;
-}
 
 std::optional<Shard> parseShard(const std::string& text) {
     const std::size_t slash = text.find('/');
@@ -189,15 +140,16 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     if (!f) {
         return bad("--fps", "a whole number of frames per second from 1 to 1000", fps);
     }
-    const std::optional<std::uint32_t> fromMs = parseSeconds(from);
-    if (error = wrongTime("--from", from, fromMs); !error.empty()) {
-        return std::nullopt;
+    std::uint32_t fromMs = 0;
+    if (const std::optional<std::string> wanted = readSeconds(from, fromMs)) {
+        return bad("--from", wanted->c_str(), from);
     }
     if (toOption->count() > 0) {
-        options.toMs = parseSeconds(to);
-        if (error = wrongTime("--to", to, options.toMs); !error.empty()) {
-            return std::nullopt;
+        std::uint32_t toMs = 0;
+        if (const std::optional<std::string> wanted = readSeconds(to, toMs)) {
+            return bad("--to", wanted->c_str(), to);
         }
+        options.toMs = toMs;
     }
     if (musicOption->count() > 0 && options.music.empty()) {
         return bad("--music", "an MP3 file", options.music);
@@ -225,7 +177,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     options.width = static_cast<int>(*w);
     options.height = static_cast<int>(*h);
     options.fps = static_cast<std::uint32_t>(*f);
-    options.fromMs = *fromMs;
+    options.fromMs = fromMs;
     options.scale = *fixedScale;
     options.supersample = static_cast<int>(*factor);
     if (options.out.empty()) {

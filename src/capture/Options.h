@@ -35,8 +35,6 @@ struct Options {
     std::string help;
 };
 
-// Longest time accepted on the command line; any real music is far shorter.
-constexpr std::uint32_t maxSeconds = 24 * 3600;
 // GL implementations guarantee at least this renderbuffer size.
 constexpr int maxSide = 8192;
 constexpr std::uint32_t maxFps = 1000;
@@ -46,11 +44,6 @@ constexpr std::uint32_t maxShards = 100000;
 // Parses the command line. Returns nothing and sets `error` to a short
 // sentence on a bad option.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
-
-// Seconds with at most millisecond precision ("12", "12.5", "0.125"), as ms.
-// Whole seconds past maxSeconds read as maxSeconds + 1, so that a time too
-// long is told apart from one that is not a time at all.
-std::optional<std::uint32_t> parseSeconds(const std::string& text);
 
 // "I/N" with 1 <= I <= N <= maxShards, or nothing.
 std::optional<Shard> parseShard(const std::string& text);

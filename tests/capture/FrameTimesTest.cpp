@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Timeline.h"
+#include "app/SettingValues.h"
 #include "capture/FrameTimes.h"
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
