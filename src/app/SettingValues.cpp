@@ -39,7 +39,7 @@ std::optional<std::string> readSize(const std::string& text, Settings& settings)
 
 std::optional<std::string> readMusic(const std::string& text, Settings& settings) {
     if (text.empty()) {
-        return "the music's name";
+        return "an MP3 file";
     }
     settings.musicPath = text;
     return std::nullopt;
