@@ -114,6 +114,10 @@ int Renderer::largestSide() {
 }
 
 void Renderer::showStill() {
+    // As every pass does. A browser's canvas takes a frame as begun with a
+    // clear or a draw, not a copy: the time bar drawn after the copy would
+    // otherwise begin it anew and wipe the copy out.
+    glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer());
     glBlitFramebuffer(0, 0, still_.width(), still_.height(), 0, 0, still_.width(), still_.height(),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -105,7 +105,7 @@ bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const
     }
     if (failedStep) {
         error = std::string("the ") + sceneName + " scene's " + failedStep + ": " +
-                program.infoLog() + " (the demo needs OpenGL 3.3 or newer)";
+                program.infoLog() + " (the demo needs " + graphicsRequirement + ")";
         return false;
     }
     return true;

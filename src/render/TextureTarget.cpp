@@ -24,8 +24,10 @@ void TextureTarget::resize(int width, int height) {
     width_ = width;
     height_ = height;
     glBindTexture(GL_TEXTURE_2D, texture_);
+    // OpenGL ES takes only the type that goes with the format, even without data.
+    const GLenum type = internalFormat_ == GL_RGBA8 ? GL_UNSIGNED_BYTE : GL_FLOAT;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat_), width, height, 0, GL_RGBA,
-                 GL_FLOAT, nullptr);
+                 type, nullptr);
     GLint drawing = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);

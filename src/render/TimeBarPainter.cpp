@@ -1,4 +1,5 @@
 #include "render/TimeBarPainter.h"
+#include "render/ShaderDialect.h"
 
 #include <GL/glew.h>
 #include <stb/stb_easy_font.h>
@@ -77,7 +78,7 @@ bool TimeBarPainter::build(std::string& error) {
     }
     if (failedStep) {
         error = std::string("the time bar's ") + failedStep + ": " + program_.infoLog() +
-                " (the demo needs OpenGL 3.3 or newer)";
+                " (the demo needs " + graphicsRequirement + ")";
         return false;
     }
     windowSizeLocation_ = glGetUniformLocation(program_.programObject, "windowSize");

@@ -1,0 +1,25 @@
+#pragma once
+
+// The calls Browser.js offers the web platform layer.
+extern "C" {
+
+using MusicLoaded = void (*)(void* user, char* error);
+void vurn_music_load(const char* url, MusicLoaded done, void* user);
+double vurn_music_frames(const char* url);
+double vurn_music_rate();
+
+void vurn_channel_play();
+void vurn_channel_pause(int paused);
+void vurn_channel_seek(double seconds);
+void vurn_channel_stop();
+double vurn_channel_position();
+int vurn_channel_paused();
+
+double vurn_clock_microseconds();
+void vurn_audio_wake();
+
+using PageCallback = void (*)(void* user);
+void vurn_page_say(const char* text);
+void vurn_page_say_ended(const char* text, PageCallback again, void* user);
+char* vurn_page_query();
+}

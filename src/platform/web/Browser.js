@@ -1,0 +1,223 @@
+// The browser's side of the web platform layer, linked with --js-library:
+// the music through Web Audio, the presentation's clock, and the page's own
+// line of text. C++ reaches it through the vurn_* functions below.
+mergeInto(LibraryManager.library, {
+  $Vurn: {
+    context: null,
+    // The fetched and decoded music: its address and its samples.
+    music: null,
+    // What plays it: the source node while it sounds, and where in the music
+    // (offset, in seconds) it was at the context time startedAt.
+    channel: null,
+    // The clock's last reading and what it was read from.
+    clock: {microseconds: 0, source: '', seconds: 0},
+    // Called from the page: a function pointer and its argument.
+    again: null,
+
+    audioContext: function() {
+      if (!Vurn.context) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        if (Context) {
+          Vurn.context = new Context();
+        }
+      }
+      return Vurn.context;
+    },
+
+    // Where the channel is in the music, in seconds.
+    position: function() {
+      var channel = Vurn.channel;
+      if (!channel.node) {
+        return channel.offset;
+      }
+      var played = channel.offset + Vurn.context.currentTime - channel.startedAt;
+      return Math.min(played, Vurn.music.buffer.duration);
+    },
+
+    startNode: function() {
+      var channel = Vurn.channel;
+      var context = Vurn.context;
+      var node = context.createBufferSource();
+      node.buffer = Vurn.music.buffer;
+      node.connect(context.destination);
+      node.start(0, channel.offset);
+      channel.node = node;
+      channel.startedAt = context.currentTime;
+    },
+
+    stopNode: function() {
+      var channel = Vurn.channel;
+      if (channel.node) {
+        channel.node.stop();
+        channel.node.disconnect();
+        channel.node = null;
+      }
+    },
+
+    line: function() {
+      return document.getElementById('line');
+    },
+  },
+
+  // Fetches and decodes the music at url; then calls done(user, error), the
+  // error a C string for the caller to free, or 0 when the music is ready.
+  vurn_music_load__deps: ['$Vurn', '$stringToNewUTF8', '$getWasmTableEntry'],
+  vurn_music_load: function(urlText, done, user) {
+    var url = UTF8ToString(urlText);
+    var finish = function(error) {
+      var text = error ? stringToNewUTF8(error) : 0;
+      {{{ makeDynCall('vii', 'done') }}}(user, text);
+    };
+    var context = Vurn.audioContext();
+    if (!context) {
+      finish('cannot play "' + url + '": this browser has no Web Audio');
+      return;
+    }
+    fetch(url).then(function(response) {
+      if (!response.ok) {
+        throw 'cannot fetch "' + url + '": HTTP ' + response.status +
+            (response.statusText ? ' ' + response.statusText : '');
+      }
+      return response.arrayBuffer();
+    }, function(error) {
+      throw 'cannot fetch "' + url + '": ' + error.message;
+    }).then(function(bytes) {
+      return context.decodeAudioData(bytes).then(function(buffer) {
+        Vurn.music = {url: url, buffer: buffer};
+        finish('');
+      }, function(error) {
+        throw 'cannot decode "' + url + '": ' + (error && error.message || 'not music') +
+            '; give music= the address of an MP3 file';
+      });
+    }).catch(function(error) {
+      finish(String(error));
+    });
+  },
+
+  // The loaded music's frames and their rate, when url is what was loaded.
+  vurn_music_frames__deps: ['$Vurn'],
+  vurn_music_frames: function(urlText) {
+    var music = Vurn.music;
+    return music && music.url === UTF8ToString(urlText) ? music.buffer.length : -1;
+  },
+
+  vurn_music_rate__deps: ['$Vurn'],
+  vurn_music_rate: function() {
+    return Vurn.music ? Vurn.music.buffer.sampleRate : 0;
+  },
+
+  // The one channel: plays the loaded music from its start.
+  vurn_channel_play__deps: ['$Vurn'],
+  vurn_channel_play: function() {
+    if (Vurn.channel) {
+      Vurn.stopNode();
+    }
+    Vurn.channel = {node: null, offset: 0, startedAt: 0, paused: false};
+    Vurn.startNode();
+  },
+
+  vurn_channel_pause__deps: ['$Vurn'],
+  vurn_channel_pause: function(paused) {
+    var channel = Vurn.channel;
+    if (!channel || channel.paused === !!paused) {
+      return;
+    }
+    channel.paused = !!paused;
+    if (paused) {
+      channel.offset = Vurn.position();
+      Vurn.stopNode();
+    } else {
+      Vurn.startNode();
+    }
+  },
+
+  vurn_channel_seek__deps: ['$Vurn'],
+  vurn_channel_seek: function(seconds) {
+    var channel = Vurn.channel;
+    if (!channel) {
+      return;
+    }
+    channel.offset = Math.min(seconds, Vurn.music.buffer.duration);
+    if (channel.node) {
+      Vurn.stopNode();
+      Vurn.startNode();
+    }
+  },
+
+  vurn_channel_stop__deps: ['$Vurn'],
+  vurn_channel_stop: function() {
+    if (Vurn.channel) {
+      Vurn.stopNode();
+      Vurn.channel.paused = true;
+    }
+  },
+
+  // Where the channel is, in seconds of the music; -1 without one.
+  vurn_channel_position__deps: ['$Vurn'],
+  vurn_channel_position: function() {
+    return Vurn.channel ? Vurn.position() : -1;
+  },
+
+  vurn_channel_paused__deps: ['$Vurn'],
+  vurn_channel_paused: function() {
+    return Vurn.channel && Vurn.channel.paused ? 1 : 0;
+  },
+
+  // The presentation's clock, in microseconds: the audio context's own time
+  // while it runs, so that the picture keeps to the music; the page's clock
+  // before it may run (no click yet) and without Web Audio. It never jumps
+  // where it changes from one to the other.
+  vurn_clock_microseconds__deps: ['$Vurn'],
+  vurn_clock_microseconds: function() {
+    var clock = Vurn.clock;
+    var context = Vurn.context;
+    var source = context && context.state === 'running' ? 'audio' : 'page';
+    var seconds = source === 'audio' ? context.currentTime : performance.now() / 1000;
+    if (source === clock.source) {
+      clock.microseconds += (seconds - clock.seconds) * 1e6;
+    }
+    clock.source = source;
+    clock.seconds = seconds;
+    return clock.microseconds;
+  },
+
+  // In a click's or a key's own handler: the only place a page may let sound start.
+  vurn_audio_wake__deps: ['$Vurn'],
+  vurn_audio_wake: function() {
+    var context = Vurn.context;
+    if (context && context.state !== 'running') {
+      context.resume();
+    }
+  },
+
+  // The page's line of text over the picture; an empty text hides it.
+  vurn_page_say__deps: ['$Vurn'],
+  vurn_page_say: function(text) {
+    var line = Vurn.line();
+    line.textContent = UTF8ToString(text);
+    line.hidden = line.textContent === '';
+  },
+
+  // The line, followed by a button that calls again(user) once.
+  vurn_page_say_ended__deps: ['$Vurn', '$getWasmTableEntry'],
+  vurn_page_say_ended: function(text, again, user) {
+    var line = Vurn.line();
+    line.textContent = UTF8ToString(text) + ' ';
+    var button = document.createElement('button');
+    button.textContent = 'Play it again';
+    button.onclick = function(event) {
+      event.stopPropagation();
+      line.textContent = '';
+      line.hidden = true;
+      {{{ makeDynCall('vi', 'again') }}}(user);
+    };
+    line.appendChild(button);
+    line.hidden = false;
+  },
+
+  // The address's query, without its "?", for the caller to free.
+  vurn_page_query__deps: ['$stringToNewUTF8'],
+  vurn_page_query: function() {
+    return stringToNewUTF8(location.search.replace(/^\?/, ''));
+  },
+});

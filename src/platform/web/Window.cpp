@@ -1,0 +1,315 @@
+#include "platform/Window.h"
+
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/web/FirstGesture.h"
+
+// The window on a page: a canvas that fills the browser's window, drawn at
+// its size in device pixels, with a WebGL 2 context. Input arrives between
+// animation frames; it is kept and handed to the callbacks inside
+// swapBuffers, as the classic interface does.
+namespace window {
+namespace {
+
+constexpr const char* canvas = "#canvas";
+
+struct Event {
+    enum class Kind { key, button, move } kind;
+    int first;
+    int second;
+};
+
+// The one window these calls act on.
+struct State {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::string error;
+    std::string title;
+    std::vector<Event> events;
+    // In CSS pixels, the unit of pointer positions.
+    int cssWidth = 0;
+    int cssHeight = 0;
+    // The drawing buffer's, in device pixels.
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    int cursorX = 0;
+    int cursorY = 0;
+    bool leftDown = false;
+    bool fullscreen = false;
+    SizeCallback size = nullptr;
+    KeyCallback key = nullptr;
+    MouseButtonCallback mouseButton = nullptr;
+    MousePosCallback mousePos = nullptr;
+    MouseWheelCallback mouseWheel = nullptr;
+    CharCallback character = nullptr;
+};
+
+State state;
+
+// Only the keys with a meaning; the page keeps the others (reload, tabs...).
+int translateKey(const EmscriptenKeyboardEvent& event) {
+    const std::string code = event.code;
+    if (code == "Space") {
+        return keySpace;
+    }
+    if (code == "Escape") {
+        return keyEsc;
+    }
+    if (code == "ArrowLeft") {
+        return keyLeft;
+    }
+    if (code == "ArrowRight") {
+        return keyRight;
+    }
+    if (code == "Home") {
+        return keyHome;
+    }
+    if (code == "KeyF" && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        return keyF;
+    }
+    return -1;
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    const int key = translateKey(*event);
+    if (firstGestureTaken()) {
+        return key != -1;
+    }
+    if (key != -1 && !event->repeat) {
+        state.events.push_back({Event::Kind::key, key, press});
+    }
+    return key != -1;
+}
+
+EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
+    const int key = translateKey(*event);
+    if (key != -1) {
+        state.events.push_back({Event::Kind::key, key, release});
+    }
+    return key != -1;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
+    if (firstGestureTaken() || event->button != 0) {
+        return EM_FALSE;
+    }
+    // The canvas fills the window: its position is the pointer's in the window.
+    state.events.push_back(
+        {Event::Kind::move, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
+    state.events.push_back({Event::Kind::button, mouseButtonLeft, press});
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* event, void*) {
+    if (event->button == 0) {
+        state.events.push_back({Event::Kind::button, mouseButtonLeft, release});
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
+    state.events.push_back(
+        {Event::Kind::move, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
+    return EM_FALSE;
+}
+
+EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* event, void*) {
+    state.fullscreen = event->isFullscreen;
+    return EM_FALSE;
+}
+
+// Follows the browser's window: the drawing buffer at its CSS size times
+// the device's pixel ratio. True when the size changed.
+bool followWindowSize() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(cssWidth * ratio + 0.5);
+    const int height = static_cast<int>(cssHeight * ratio + 0.5);
+    state.cssWidth = static_cast<int>(cssWidth + 0.5);
+    state.cssHeight = static_cast<int>(cssHeight + 0.5);
+    if (width == state.pixelWidth && height == state.pixelHeight) {
+        return false;
+    }
+    emscripten_set_canvas_element_size(canvas, width, height);
+    state.pixelWidth = width;
+    state.pixelHeight = height;
+    return true;
+}
+
+void deliverEvents() {
+    if (followWindowSize() && state.size) {
+        state.size(state.pixelWidth, state.pixelHeight);
+    }
+    // A callback may end the window's life; take the events first.
+    std::vector<Event> events;
+    events.swap(state.events);
+    for (const Event& event : events) {
+        switch (event.kind) {
+            case Event::Kind::key:
+                if (state.key) {
+                    state.key(event.first, event.second);
+                }
+                break;
+            case Event::Kind::button:
+                state.leftDown = event.second == press;
+                if (state.mouseButton) {
+                    state.mouseButton(event.first, event.second);
+                }
+                break;
+            case Event::Kind::move:
+                state.cursorX = event.first;
+                state.cursorY = event.second;
+                if (state.mousePos) {
+                    state.mousePos(event.first, event.second);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+bool init() {
+    return true;
+}
+
+// The page decides the size: the canvas fills the browser's window, and full
+// screen needs a click or a key, so it is asked for with 'f'.
+bool open(int, int, int, int, int, int alphaBits, int depthBits, int stencilBits, Mode) {
+    if (state.context == 0) {
+        EmscriptenWebGLContextAttributes attributes;
+        emscripten_webgl_init_context_attributes(&attributes);
+        attributes.majorVersion = 2;
+        attributes.minorVersion = 0;
+        attributes.alpha = alphaBits > 0;
+        attributes.depth = depthBits > 0;
+        attributes.stencil = stencilBits > 0;
+        attributes.antialias = EM_FALSE;
+        state.context = emscripten_webgl_create_context(canvas, &attributes);
+        if (state.context <= 0) {
+            state.context = 0;
+            state.error = "this browser has no WebGL 2";
+            return false;
+        }
+    }
+    emscripten_webgl_make_context_current(state.context);
+    followWindowSize();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyUp);
+    emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
+                                      onMouseDown);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseUp);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
+                                      onMouseMove);
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                             onFullscreenChange);
+    return true;
+}
+
+bool loadGlEntryPoints() {
+    return state.context != 0;
+}
+
+const char* lastError() {
+    return state.error.c_str();
+}
+
+void setTitle(const char* title) {
+    if (state.title != title) {
+        state.title = title;
+        emscripten_set_window_title(title);
+    }
+}
+
+void setSizeCallback(SizeCallback callback) {
+    state.size = callback;
+    if (callback && state.context) {
+        callback(state.pixelWidth, state.pixelHeight);
+    }
+}
+
+void setKeyCallback(KeyCallback callback) {
+    state.key = callback;
+}
+
+void setMouseButtonCallback(MouseButtonCallback callback) {
+    state.mouseButton = callback;
+}
+
+void setMousePosCallback(MousePosCallback callback) {
+    state.mousePos = callback;
+    if (callback && state.context) {
+        callback(state.cursorX, state.cursorY);
+    }
+}
+
+void setMouseWheelCallback(MouseWheelCallback callback) {
+    state.mouseWheel = callback;
+    if (callback) {
+        callback(0);
+    }
+}
+
+void setCharCallback(CharCallback callback) {
+    state.character = callback;
+}
+
+bool isOpen() {
+    return state.context != 0;
+}
+
+// The browser shows the frame when the animation frame returns.
+void swapBuffers() {
+    deliverEvents();
+}
+
+// A page does not wait: the next animation frame comes anyway.
+void swapBuffersAndWait(double) {
+    deliverEvents();
+}
+
+void getMousePos(int* x, int* y) {
+    *x = state.cursorX;
+    *y = state.cursorY;
+}
+
+int getMouseButton(int button) {
+    return button == mouseButtonLeft && state.leftDown ? press : release;
+}
+
+void getWindowSize(int* width, int* height) {
+    *width = state.cssWidth;
+    *height = state.cssHeight;
+}
+
+void setFullscreen(bool fullscreen) {
+    if (fullscreen == state.fullscreen) {
+        return;
+    }
+    if (fullscreen) {
+        // Asked for in the frame after the key, still within its activation.
+        emscripten_request_fullscreen(canvas, EM_FALSE);
+    } else {
+        emscripten_exit_fullscreen();
+    }
+}
+
+bool isFullscreen() {
+    return state.fullscreen;
+}
+
+// The context stays with the canvas for the next presentation on the page;
+// the input goes.
+void terminate() {
+    emscripten_html5_remove_all_event_listeners();
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = state.context;
+    state = State{};
+    state.context = context;
+}
+
+}  // namespace window
