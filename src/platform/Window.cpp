@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/GlfwContext.h"
+#include "platform/WindowCallbacks.h"
 
 namespace window {
 namespace {
@@ -34,12 +35,7 @@ struct State {
     int windowedY = 0;
     int windowedWidth = 0;
     int windowedHeight = 0;
-    SizeCallback size = nullptr;
-    KeyCallback key = nullptr;
-    MouseButtonCallback mouseButton = nullptr;
-    MousePosCallback mousePos = nullptr;
-    MouseWheelCallback mouseWheel = nullptr;
-    CharCallback character = nullptr;
+    Callbacks callbacks;
 };
 
 State state;
@@ -67,42 +63,42 @@ void onWindowSize(GLFWwindow*, int width, int height) {
 }
 
 void onFramebufferSize(GLFWwindow*, int width, int height) {
-    if (state.size) {
-        state.size(width, height);
+    if (state.callbacks.size) {
+        state.callbacks.size(width, height);
     }
 }
 
 void onKey(GLFWwindow*, int key, int, int action, int) {
-    if (action == GLFW_REPEAT || !state.key) {
+    if (action == GLFW_REPEAT || !state.callbacks.key) {
         return;
     }
-    state.key(translateKey(key), action == GLFW_PRESS ? press : release);
+    state.callbacks.key(translateKey(key), action == GLFW_PRESS ? press : release);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
-    if (state.mouseButton) {
-        state.mouseButton(button, action == GLFW_PRESS ? press : release);
+    if (state.callbacks.mouseButton) {
+        state.callbacks.mouseButton(button, action == GLFW_PRESS ? press : release);
     }
 }
 
 void onCursorPos(GLFWwindow*, double x, double y) {
     state.cursorX = static_cast<int>(x);
     state.cursorY = static_cast<int>(y);
-    if (state.mousePos) {
-        state.mousePos(state.cursorX, state.cursorY);
+    if (state.callbacks.mousePos) {
+        state.callbacks.mousePos(state.cursorX, state.cursorY);
     }
 }
 
 void onScroll(GLFWwindow*, double, double yOffset) {
     state.wheel += static_cast<int>(yOffset);
-    if (state.mouseWheel) {
-        state.mouseWheel(state.wheel);
+    if (state.callbacks.mouseWheel) {
+        state.callbacks.mouseWheel(state.wheel);
     }
 }
 
 void onChar(GLFWwindow*, unsigned int codepoint) {
-    if (state.character) {
-        state.character(static_cast<int>(codepoint), press);
+    if (state.callbacks.character) {
+        state.callbacks.character(static_cast<int>(codepoint), press);
     }
 }
 
@@ -163,7 +159,7 @@ void setTitle(const char* title) {
 }
 
 void setSizeCallback(SizeCallback callback) {
-    state.size = callback;
+    state.callbacks.size = callback;
     if (callback && state.handle) {
         int width = 0;
         int height = 0;
@@ -173,15 +169,15 @@ void setSizeCallback(SizeCallback callback) {
 }
 
 void setKeyCallback(KeyCallback callback) {
-    state.key = callback;
+    state.callbacks.key = callback;
 }
 
 void setMouseButtonCallback(MouseButtonCallback callback) {
-    state.mouseButton = callback;
+    state.callbacks.mouseButton = callback;
 }
 
 void setMousePosCallback(MousePosCallback callback) {
-    state.mousePos = callback;
+    state.callbacks.mousePos = callback;
     if (callback && state.handle) {
         int x = 0;
         int y = 0;
@@ -191,14 +187,14 @@ void setMousePosCallback(MousePosCallback callback) {
 }
 
 void setMouseWheelCallback(MouseWheelCallback callback) {
-    state.mouseWheel = callback;
+    state.callbacks.mouseWheel = callback;
     if (callback) {
         callback(state.wheel);
     }
 }
 
 void setCharCallback(CharCallback callback) {
-    state.character = callback;
+    state.callbacks.character = callback;
 }
 
 bool isOpen() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowCallbacks.h"
 #include "platform/web/FirstGesture.h"
 
 // The window on a page: a canvas that fills the browser's window, drawn at
@@ -39,12 +40,7 @@ struct State {
     int cursorY = 0;
     bool leftDown = false;
     bool fullscreen = false;
-    SizeCallback size = nullptr;
-    KeyCallback key = nullptr;
-    MouseButtonCallback mouseButton = nullptr;
-    MousePosCallback mousePos = nullptr;
-    MouseWheelCallback mouseWheel = nullptr;
-    CharCallback character = nullptr;
+    Callbacks callbacks;
 };
 
 State state;
@@ -142,8 +138,8 @@ bool followWindowSize() {
 }
 
 void deliverEvents() {
-    if (followWindowSize() && state.size) {
-        state.size(state.pixelWidth, state.pixelHeight);
+    if (followWindowSize() && state.callbacks.size) {
+        state.callbacks.size(state.pixelWidth, state.pixelHeight);
     }
     // A callback may end the window's life; take the events first.
     std::vector<Event> events;
@@ -151,21 +147,21 @@ void deliverEvents() {
     for (const Event& event : events) {
         switch (event.kind) {
             case Event::Kind::key:
-                if (state.key) {
-                    state.key(event.first, event.second);
+                if (state.callbacks.key) {
+                    state.callbacks.key(event.first, event.second);
                 }
                 break;
             case Event::Kind::button:
                 state.leftDown = event.second == press;
-                if (state.mouseButton) {
-                    state.mouseButton(event.first, event.second);
+                if (state.callbacks.mouseButton) {
+                    state.callbacks.mouseButton(event.first, event.second);
                 }
                 break;
             case Event::Kind::move:
                 state.cursorX = event.first;
                 state.cursorY = event.second;
-                if (state.mousePos) {
-                    state.mousePos(event.first, event.second);
+                if (state.callbacks.mousePos) {
+                    state.callbacks.mousePos(event.first, event.second);
                 }
                 break;
         }
@@ -227,36 +223,36 @@ void setTitle(const char* title) {
 }
 
 void setSizeCallback(SizeCallback callback) {
-    state.size = callback;
+    state.callbacks.size = callback;
     if (callback && state.context) {
         callback(state.pixelWidth, state.pixelHeight);
     }
 }
 
 void setKeyCallback(KeyCallback callback) {
-    state.key = callback;
+    state.callbacks.key = callback;
 }
 
 void setMouseButtonCallback(MouseButtonCallback callback) {
-    state.mouseButton = callback;
+    state.callbacks.mouseButton = callback;
 }
 
 void setMousePosCallback(MousePosCallback callback) {
-    state.mousePos = callback;
+    state.callbacks.mousePos = callback;
     if (callback && state.context) {
         callback(state.cursorX, state.cursorY);
     }
 }
 
 void setMouseWheelCallback(MouseWheelCallback callback) {
-    state.mouseWheel = callback;
+    state.callbacks.mouseWheel = callback;
     if (callback) {
         callback(0);
     }
 }
 
 void setCharCallback(CharCallback callback) {
-    state.character = callback;
+    state.callbacks.character = callback;
 }
 
 bool isOpen() {
