@@ -17,6 +17,12 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
 farm_packages=(parallel ffmpeg xvfb x11-utils)
 # Further packages for the fuzzer: clang with libFuzzer, and sox for its seeds.
 fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
+# What makes the web page: emscripten, with the node modules its JavaScript
+# optimiser reads (node-acorn), and Python to serve it.
+web_packages=(emscripten node-acorn python3)
+# What drives the page in the tests and the benchmark: Debian's chromium and
+# npm, which installs playwright-core as tests/web/package-lock.json pins it.
+browser_packages=(chromium npm)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
