@@ -20,9 +20,10 @@ fuzz_packages=(clang libclang-rt-dev sox libsox-fmt-mp3)
 # What makes the web page: emscripten, with the node modules its JavaScript
 # optimiser reads (node-acorn), and Python to serve it.
 web_packages=(emscripten node-acorn python3)
-# What drives the page in the tests and the benchmark: Debian's chromium and
-# npm, which installs playwright-core as tests/web/package-lock.json pins it.
-browser_packages=(chromium npm)
+# What drives the page in the tests and the benchmark: Debian's chromium,
+# and npm (see install_npm) for playwright-core as tests/web/package-lock.json
+# pins it.
+browser_packages=(chromium)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
@@ -44,6 +45,12 @@ install_missing() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+}
+
+# npm comes with Node.js from other sources than Debian's, whose nodejs it
+# then replaces; Debian's npm only where there is none.
+install_npm() {
+  command -v npm >/dev/null || install_missing npm
 }
 
 # Configures and builds into the given directory with the given extra options.
