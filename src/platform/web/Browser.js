@@ -14,14 +14,16 @@ mergeInto(LibraryManager.library, {
     // Called from the page: a function pointer and its argument.
     again: null,
 
-    audioContext: function() {
-      if (!Vurn.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (Context) {
-          Vurn.context = new Context();
-        }
+    // A context made before a click or a key would not be let play, and the
+    // browser warns of it: the page makes it in its first gesture, at the
+    // rate the music was decoded at, so that the sources play it unconverted.
+    makeContext: function() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      try {
+        Vurn.context = new Context({sampleRate: Vurn.music.buffer.sampleRate});
+      } catch (error) {
+        Vurn.context = new Context();
       }
-      return Vurn.context;
     },
 
     // Where the channel is in the music, in seconds.
@@ -34,9 +36,13 @@ mergeInto(LibraryManager.library, {
       return Math.min(played, Vurn.music.buffer.duration);
     },
 
+    // Before the first gesture there is no context: the channel waits for it.
     startNode: function() {
       var channel = Vurn.channel;
       var context = Vurn.context;
+      if (!context) {
+        return;
+      }
       var node = context.createBufferSource();
       node.buffer = Vurn.music.buffer;
       node.connect(context.destination);
@@ -68,11 +74,14 @@ mergeInto(LibraryManager.library, {
       var text = error ? stringToNewUTF8(error) : 0;
       {{{ makeDynCall('vii', 'done') }}}(user, text);
     };
-    var context = Vurn.audioContext();
-    if (!context) {
+    // Decoding makes no sound, so it may happen before any gesture; at CD
+    // rate, the soundtrack's own.
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline || !(window.AudioContext || window.webkitAudioContext)) {
       finish('cannot play "' + url + '": this browser has no Web Audio');
       return;
     }
+    var decoder = new Offline(2, 1, 44100);
     fetch(url).then(function(response) {
       if (!response.ok) {
         throw 'cannot fetch "' + url + '": HTTP ' + response.status +
@@ -82,7 +91,7 @@ mergeInto(LibraryManager.library, {
     }, function(error) {
       throw 'cannot fetch "' + url + '": ' + error.message;
     }).then(function(bytes) {
-      return context.decodeAudioData(bytes).then(function(buffer) {
+      return decoder.decodeAudioData(bytes).then(function(buffer) {
         Vurn.music = {url: url, buffer: buffer};
         finish('');
       }, function(error) {
@@ -184,9 +193,12 @@ mergeInto(LibraryManager.library, {
   // In a click's or a key's own handler: the only place a page may let sound start.
   vurn_audio_wake__deps: ['$Vurn'],
   vurn_audio_wake: function() {
-    var context = Vurn.context;
-    if (context && context.state !== 'running') {
-      context.resume();
+    if (!Vurn.context) {
+      if (Vurn.music) {
+        Vurn.makeContext();
+      }
+    } else if (Vurn.context.state !== 'running') {
+      Vurn.context.resume();
     }
   },
 
