@@ -16,6 +16,8 @@ namespace {
 struct Waiting {
     std::function<void(const std::string&)> musicLoaded;
     std::function<void()> firstGesture;
+    // Taken, and waiting for the frame's input to be handed over.
+    std::function<void()> gestureStart;
     std::function<void()> again;
     std::function<bool()> frame;
 };
@@ -80,10 +82,17 @@ bool firstGestureTaken() {
     if (!page::waiting.firstGesture) {
         return false;
     }
-    const std::function<void()> start = std::move(page::waiting.firstGesture);
+    page::waiting.gestureStart = std::move(page::waiting.firstGesture);
     page::waiting.firstGesture = nullptr;
     // Within the gesture's own event: the one place sound may be let start.
     vurn_audio_wake();
-    start();
     return true;
+}
+
+void startFromFirstGesture() {
+    if (page::waiting.gestureStart) {
+        const std::function<void()> start = std::move(page::waiting.gestureStart);
+        page::waiting.gestureStart = nullptr;
+        start();
+    }
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* canvas = "#canvas";
 
 struct Event {
-    enum class Kind { key, button, move } kind;
+    enum class Kind { key, button, move, start } kind;
     int first;
     int second;
 };
@@ -72,6 +72,7 @@ int translateKey(const EmscriptenKeyboardEvent& event) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     const int key = translateKey(*event);
     if (firstGestureTaken()) {
+        state.events.push_back({Event::Kind::start, 0, 0});
         return key != -1;
     }
     if (key != -1 && !event->repeat) {
@@ -89,7 +90,11 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-    if (firstGestureTaken() || event->button != 0) {
+    if (firstGestureTaken()) {
+        state.events.push_back({Event::Kind::start, 0, 0});
+        return EM_FALSE;
+    }
+    if (event->button != 0) {
         return EM_FALSE;
     }
     // The canvas fills the window: its position is the pointer's in the window.
@@ -163,6 +168,9 @@ void deliverEvents() {
                 if (state.callbacks.mousePos) {
                     state.callbacks.mousePos(event.first, event.second);
                 }
+                break;
+            case Event::Kind::start:
+                startFromFirstGesture();
                 break;
         }
     }
