@@ -22,4 +22,5 @@ using PageCallback = void (*)(void* user);
 void vurn_page_say(const char* text);
 void vurn_page_say_ended(const char* text, PageCallback again, void* user);
 char* vurn_page_query();
+void vurn_page_fullscreen(int on);
 }

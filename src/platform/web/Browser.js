@@ -242,6 +242,20 @@ mergeInto(LibraryManager.library, {
     line.hidden = false;
   },
 
+  // The canvas full screen (on) or back. Asked for in the frame after the
+  // key, which the browser still allows for a while after it; emscripten's
+  // own request would ask only within the key's event.
+  vurn_page_fullscreen: function(on) {
+    var canvas = document.getElementById('canvas');
+    var request = canvas.requestFullscreen || canvas.webkitRequestFullscreen;
+    var asked = on ? request && request.call(canvas) :
+        document.fullscreenElement && document.exitFullscreen();
+    // A refusal leaves the page as it was.
+    if (asked && asked.catch) {
+      asked.catch(function() {});
+    }
+  },
+
   // The address's query, without its "?", for the caller to free.
   vurn_page_query__deps: ['$stringToNewUTF8'],
   vurn_page_query: function() {

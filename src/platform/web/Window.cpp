@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/WindowCallbacks.h"
+#include "platform/web/Browser.h"
 #include "platform/web/FirstGesture.h"
 
 // The window on a page: a canvas that fills the browser's window, drawn at
@@ -292,14 +293,8 @@ void getWindowSize(int* width, int* height) {
 }
 
 void setFullscreen(bool fullscreen) {
-    if (fullscreen == state.fullscreen) {
-        return;
-    }
-    if (fullscreen) {
-        // Asked for in the frame after the key, still within its activation.
-        emscripten_request_fullscreen(canvas, EM_FALSE);
-    } else {
-        emscripten_exit_fullscreen();
+    if (fullscreen != state.fullscreen) {
+        vurn_page_fullscreen(fullscreen ? 1 : 0);
     }
 }
 
