@@ -1,0 +1,53 @@
+// The page opens on the first frame of its time, held and silent, and the
+// first click or key only starts it.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { holds, sleep, stage } from './support.mjs';
+
+const { play } = stage();
+
+const firstGestures = [
+  // Were the click a jump, the title would go to three quarters of the whole.
+  { name: 'a click', act: (show) => show.click(0.75) },
+  // Were Space a pause, the title would hold.
+  { name: 'Space', act: (show) => show.key('Space') },
+];
+
+for (const { name, act } of firstGestures) {
+  test(`${name} starts it and does nothing else`, { timeout: 120000 }, () =>
+    play('t=5.25', async (show) => {
+      const opened = await show.opened();
+      assert.equal(opened.now, 5250);
+      await holds(() => show.title(), 1.5, 'the title before any click or key');
+      assert.equal(await show.sounding(), 0, 'music before any click or key');
+
+      await act(show);
+      const moving = await show.playingPast(5250);
+      assert.equal(await show.line(), null, 'the opening line after the start');
+      await sleep(1000);
+      const later = await show.title();
+      assert.ok(later.now > moving.now, `the title held at ${moving.now} ms after the start`);
+      assert.ok(later.now < 5250 + 15000, `the title jumped to ${later.now} ms`);
+      assert.equal(later.end, opened.end);
+      assert.equal(await show.sounding(), 1, 'sources playing');
+      assert.deepEqual(show.complaints, []);
+    }));
+}
+
+const startTimes = [
+  { query: '', ms: 0 },
+  { query: 't=0.5', ms: 500 },
+  { query: 't=12.345', ms: 12345 },
+  { query: 't=70', ms: 70000 },
+  // The parts of an address are %-encoded.
+  { query: 'loop&t=%33%33.0', ms: 33000 },
+];
+
+test('t= sets the time it opens on', { timeout: 120000 }, async () => {
+  for (const { query, ms } of startTimes) {
+    await play(query, async (show) => {
+      assert.equal((await show.opened()).now, ms, query);
+    });
+  }
+});

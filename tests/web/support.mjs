@@ -1,0 +1,513 @@
+// Shared by the page's tests: the built site served by scripts/lib/serve-site
+// from a scratch copy, Debian's chromium driven by playwright-core, what the
+// page shows read back, and the capture program's exact frames.
+import { execFile, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
+import { promisify } from 'node:util';
+import zlib from 'node:zlib';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+// CTest says where everything is; run by hand, the usual build folders.
+export const paths = {
+  site: process.env.VURNTALVEK_WEB_SITE || path.join(repo, 'build-web/site'),
+  capture: process.env.VURNTALVEK_CAPTURE || path.join(repo, 'build/vurntalvek-capture'),
+  soundtrack: process.env.VURNTALVEK_SOUNDTRACK_TOOL || path.join(repo, 'build/vurntalvek-soundtrack'),
+  serve: process.env.VURNTALVEK_SERVE_SITE || path.join(repo, 'scripts/lib/serve-site'),
+  chromium: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
+};
+
+export const musicFile = 'mavko_boost.mp3';
+
+// What cannot run fails, saying what to do; nothing is skipped.
+function need(file, advice) {
+  try {
+    fs.accessSync(file, fs.constants.R_OK);
+  } catch {
+    throw new Error(`${file} is missing: ${advice}`);
+  }
+}
+
+for (const file of ['index.html', 'vurntalvek.js', 'vurntalvek.wasm', musicFile]) {
+  need(path.join(paths.site, file), 'build the web page with scripts/web (or scripts/test), ' +
+    'or name its folder with VURNTALVEK_WEB_SITE');
+}
+need(paths.chromium, 'install Debian\'s chromium (apt-get install chromium), or name another ' +
+  'with VURNTALVEK_CHROMIUM');
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch (error) {
+  throw new Error(`playwright-core does not load (${error.message}): run "npm ci" in tests/web`);
+}
+
+const run = promisify(execFile);
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls `probe` until `accept` takes its value, which it returns; past the
+// deadline it fails, saying `what` and the last value.
+export async function until(probe, accept, what, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (accept(value)) {
+      return value;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`${what}: still ${JSON.stringify(value)} after ${seconds} s`);
+    }
+    await sleep(100);
+  }
+}
+
+// Fails unless `probe` gives the same value all through `seconds`.
+export async function holds(probe, seconds, what) {
+  const first = await probe();
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    await sleep(150);
+    const now = await probe();
+    if (JSON.stringify(now) !== JSON.stringify(first)) {
+      throw new Error(`${what}: ${JSON.stringify(first)} became ${JSON.stringify(now)}`);
+    }
+  }
+  return first;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// What a child says on stderr until its first line, its end or `seconds`.
+function firstLine(child, seconds) {
+  return new Promise((resolve) => {
+    let said = '';
+    const done = () => {
+      clearTimeout(timer);
+      resolve(said);
+    };
+    const timer = setTimeout(done, seconds * 1000);
+    child.stderr.on('data', (chunk) => {
+      said += chunk;
+      if (said.includes('\n')) {
+        done();
+      }
+    });
+    child.on('exit', done);
+  });
+}
+
+async function stop(child) {
+  if (child.exitCode !== null || child.signalCode !== null) {
+    return;
+  }
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+  await ended;
+  clearTimeout(timer);
+}
+
+// A copy of the built site with `extras` (name: async function making the
+// file at a path) added, served on a free port until close().
+export async function serveSite(extras = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
+  fs.cpSync(paths.site, folder, { recursive: true });
+  for (const [name, make] of Object.entries(extras)) {
+    await make(path.join(folder, name));
+  }
+  // Another program may take the port between the look and the listen.
+  for (let attempt = 0; attempt < 5; attempt++) {
+    const child = spawn('python3', [paths.serve, folder, String(await freePort())],
+      { stdio: ['ignore', 'ignore', 'pipe'] });
+    const said = await firstLine(child, 20);
+    const url = /http:\/\/\S+\//.exec(said)?.[0];
+    if (url) {
+      return {
+        url,
+        folder,
+        async close() {
+          await stop(child);
+          fs.rmSync(folder, { recursive: true, force: true });
+        },
+      };
+    }
+    await stop(child);
+    if (!said.includes('cannot serve on port')) {
+      fs.rmSync(folder, { recursive: true, force: true });
+      throw new Error(`serve-site did not start: ${said || 'it said nothing'}`);
+    }
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  throw new Error('serve-site found no free port in 5 tries');
+}
+
+// Music of `seconds`, made by the soundtrack tool of the native build.
+export function shortMusic(seconds) {
+  need(paths.soundtrack, 'build the native programs (cmake --build build), or name the tool ' +
+    'with VURNTALVEK_SOUNDTRACK_TOOL');
+  return (file) => run(paths.soundtrack, ['--seconds', String(seconds), file], { timeout: 60000 });
+}
+
+export function textFile(text) {
+  return (file) => fs.promises.writeFile(file, text);
+}
+
+// Debian's chromium, headless, WebGL 2 on SwiftShader.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: paths.chromium,
+    headless: true,
+    timeout: 60000,
+    args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+}
+
+// Runs in the page before its own code: notes every source of sound, where
+// in the music it starts (its offset, at the context's time then) and when
+// it stops or ends; and every title written, with where the music is then.
+function watchThePage() {
+  const sources = [];
+  const titles = [];
+  const frames = [];
+  let context = null;
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...args) {
+      super(...args);
+      context = this;
+    }
+  };
+  const node = AudioBufferSourceNode.prototype;
+  const start = node.start;
+  const stop = node.stop;
+  node.start = function (when, offset) {
+    const source = { node: this, at: this.context.currentTime, offset: offset || 0, stopped: null };
+    sources.push(source);
+    this.addEventListener('ended', () => {
+      source.stopped ??= this.context.currentTime;
+    });
+    return start.apply(this, arguments);
+  };
+  node.stop = function () {
+    const source = sources.find((s) => s.node === this);
+    if (source) {
+      source.stopped ??= this.context.currentTime;
+    }
+    return stop.apply(this, arguments);
+  };
+  // Where the music is at context time `at`: null when no source sounds.
+  const music = (at) => {
+    const playing = sources.filter((s) => s.at <= at && (s.stopped === null || s.stopped > at));
+    if (playing.length !== 1) {
+      return playing.length === 0 ? null : NaN;
+    }
+    const s = playing[0];
+    return Math.min(s.offset + at - s.at, s.node.buffer.duration);
+  };
+  // The context's time when each animation frame begins: what a frame lasts.
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return frame.call(window, (stamp) => {
+      frames.push({ at: context ? context.currentTime : null, page: stamp });
+      if (frames.length > 2) {
+        frames.shift();
+      }
+      return callback(stamp);
+    });
+  };
+  const title = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+  Object.defineProperty(document, 'title', {
+    configurable: true,
+    get() {
+      return title.get.call(this);
+    },
+    set(value) {
+      const at = context ? context.currentTime : null;
+      titles.push({
+        value,
+        at,
+        music: at === null ? null : music(at),
+        frame: frames.length === 2 ? (frames[1].page - frames[0].page) / 1000 : null,
+      });
+      title.set.call(this, value);
+    },
+  });
+  window.vurnWatch = {
+    sounding: () => sources.filter((s) => s.stopped === null).length,
+    contextState: () => (context ? context.state : 'none'),
+    titles: () => titles.map(({ value, at, music, frame }) => ({ value, at, music, frame })),
+  };
+}
+
+// A test file's site (with `extras`, as serveSite takes them) and browser,
+// there from its first test to its last; play(query, work, options) opens
+// the page for `work` and closes it after.
+export function stage(extras = {}) {
+  const stage = {
+    async play(query, work, options) {
+      const show = await openShow(stage.browser, stage.site, query, options);
+      try {
+        return await work(show);
+      } finally {
+        await show.close();
+      }
+    },
+  };
+  before(async () => {
+    stage.site = await serveSite(extras);
+    stage.browser = await launchBrowser();
+  });
+  after(async () => {
+    await stage.browser?.close();
+    await stage.site?.close();
+  });
+  return stage;
+}
+
+const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
+
+// The page in a fresh browser context. Its readings go through a DevTools
+// session of their own: playwright's evaluate would count as a user's
+// gesture, and the page must meet none but the test's clicks and keys.
+export async function openShow(browser, site, query = '', { before = [], width = 480, height = 270 } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const complaints = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      complaints.push(`${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => complaints.push(`page error: ${error.message}`));
+  await page.addInitScript(watchThePage);
+  for (const script of before) {
+    await page.addInitScript(script);
+  }
+  const devtools = await context.newCDPSession(page);
+  await page.goto(`${site.url}${query ? `?${query}` : ''}`);
+  return new Show(page, context, devtools, complaints);
+}
+
+class Show {
+  constructor(page, context, devtools, complaints) {
+    this.page = page;
+    this.context = context;
+    this.devtools = devtools;
+    this.complaints = complaints;
+    this.width = page.viewportSize().width;
+    this.height = page.viewportSize().height;
+    this.lastInput = Date.now();
+  }
+
+  async read(expression) {
+    const { result, exceptionDetails } = await this.devtools.send('Runtime.evaluate',
+      { expression, returnByValue: true });
+    if (exceptionDetails) {
+      throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    }
+    return result.value;
+  }
+
+  // The title's times, or its text when it does not have them.
+  async title() {
+    const text = await this.read('document.title');
+    const match = titlePattern.exec(text);
+    return match ? { now: Number(match[1]), end: Number(match[2]) } : { text };
+  }
+
+  // The line over the picture: its text when shown, else null.
+  line() {
+    return this.read(`(() => { const line = document.getElementById('line');
+      return line.hidden ? null : line.textContent; })()`);
+  }
+
+  sounding() {
+    return this.read('vurnWatch.sounding()');
+  }
+
+  waitForTitle(accept, what, seconds = 30) {
+    return until(() => this.title(), (t) => t.now !== undefined && accept(t), what, seconds);
+  }
+
+  waitForLine(accept, what, seconds = 30) {
+    return until(() => this.line(), accept, what, seconds);
+  }
+
+  // The first frame drawn and held, waiting for a click or a key.
+  async opened() {
+    await this.waitForLine((line) => line === 'Click or press a key to start.', 'the opening line', 60);
+    return this.title();
+  }
+
+  async playingPast(ms, seconds = 30) {
+    return this.waitForTitle((t) => t.now > ms, `the title passing ${ms} ms`, seconds);
+  }
+
+  // Opened and started with a key that means nothing else; gives the title
+  // once it has moved on.
+  async start() {
+    const { now } = await this.opened();
+    await this.key('Enter');
+    return this.playingPast(now);
+  }
+
+  // A left click at `fraction` of the width, halfway down.
+  async click(fraction) {
+    await this.page.mouse.click(Math.round(fraction * this.width), Math.round(this.height / 2));
+    this.lastInput = Date.now();
+  }
+
+  // Where a pointer at `fraction` of the width puts a presentation of `end`
+  // ms: the driver's own arithmetic on the pixel it lands on.
+  pointedAt(fraction, end) {
+    return Math.floor(Math.round(fraction * this.width) / this.width * end);
+  }
+
+  async key(name) {
+    await this.page.keyboard.press(name);
+    this.lastInput = Date.now();
+  }
+
+  // Pauses with Space and gives the time the title holds.
+  async pause() {
+    await this.key('Space');
+    const still = async () => {
+      const first = (await this.title()).now;
+      await sleep(400);
+      return first === (await this.title()).now ? first : null;
+    };
+    return until(still, (now) => now !== null, 'the title holding after Space', 20);
+  }
+
+  // The canvas's pixels as chromium shows them.
+  async pixels() {
+    return decodePng(await this.page.locator('#canvas').screenshot());
+  }
+
+  // The picture once the time bar has gone (2 s after the last input) and
+  // it has then held for `seconds`: the paused frame refined.
+  async settledPixels(seconds) {
+    await sleep(this.lastInput + 2300 - Date.now());
+    let previous = await this.pixels();
+    const deadline = Date.now() + 30000;
+    for (;;) {
+      await sleep(seconds * 1000);
+      const now = await this.pixels();
+      if (Buffer.compare(now.rgb, previous.rgb) === 0) {
+        return now;
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`the picture did not hold still for ${seconds} s within 30 s`);
+      }
+      previous = now;
+    }
+  }
+
+  close() {
+    return this.context.close();
+  }
+}
+
+// An 8-bit RGB or RGBA PNG, not interlaced, as rows of RGB.
+export function decodePng(bytes) {
+  const idat = [];
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      const [depth, colour, , , interlace] = data.subarray(8);
+      channels = { 2: 3, 6: 4 }[colour];
+      if (depth !== 8 || !channels || interlace !== 0) {
+        throw new Error(`a PNG this reader does not read: depth ${depth}, colour type ${colour}`);
+      }
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = y > 0 && x >= channels ? rows[(y - 1) * stride + x - channels] : 0;
+      let guess = 0;
+      if (filter === 1) {
+        guess = left;
+      } else if (filter === 2) {
+        guess = up;
+      } else if (filter === 3) {
+        guess = (left + up) >> 1;
+      } else if (filter === 4) {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        guess = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      rows[y * stride + x] = (line[x] + guess) & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; i++) {
+    rows.copy(rgb, i * 3, i * channels, i * channels + 3);
+  }
+  return { width, height, rgb };
+}
+
+// The share of pixels where some colour differs by more than `levels`.
+export function differingShare(a, b, levels = 2) {
+  if (a.width !== b.width || a.height !== b.height) {
+    throw new Error(`pictures of ${a.width}x${a.height} and ${b.width}x${b.height}`);
+  }
+  let differing = 0;
+  for (let i = 0; i < a.rgb.length; i += 3) {
+    if (Math.abs(a.rgb[i] - b.rgb[i]) > levels || Math.abs(a.rgb[i + 1] - b.rgb[i + 1]) > levels ||
+        Math.abs(a.rgb[i + 2] - b.rgb[i + 2]) > levels) {
+      differing++;
+    }
+  }
+  return differing / (a.width * a.height);
+}
+
+const secondsText = (ms) => `${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')}`;
+
+// The capture program's exact frame of presentation time `ms` at the size
+// given, with the site's music.
+export async function exactFrame(ms, width, height) {
+  need(paths.capture, 'build the native programs (cmake --build build), or name the capture ' +
+    'program with VURNTALVEK_CAPTURE');
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-frame-'));
+  try {
+    await run(paths.capture, ['--width', String(width), '--height', String(height),
+      '--fps', '1000', '--from', secondsText(ms), '--to', secondsText(ms + 1),
+      '--music', path.join(paths.site, musicFile), path.join(out, 'frames')],
+    { cwd: out, timeout: 120000 });
+    return decodePng(fs.readFileSync(path.join(out, 'frames', 'frame-000000.png')));
+  } finally {
+    fs.rmSync(out, { recursive: true, force: true });
+  }
+}
