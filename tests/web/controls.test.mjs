@@ -1,0 +1,95 @@
+// The controls, read from the title: a click or a drag jumps to its share of
+// the width, the arrows by 5 s, Home to the start, paused or playing; f
+// switches to full screen and back.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { holds, stage, until } from './support.mjs';
+
+const { play } = stage();
+
+async function drag(show, from, to) {
+  const y = show.height / 2;
+  await show.page.mouse.move(Math.round(from * show.width), y);
+  await show.page.mouse.down();
+  await show.page.mouse.move(Math.round(to * show.width), y, { steps: 4 });
+  await show.page.mouse.up();
+  show.lastInput = Date.now();
+}
+
+const pointers = [
+  { name: 'a click while paused', paused: true, act: (show) => show.click(0.25), to: 0.25 },
+  { name: 'a click while playing', paused: false, act: (show) => show.click(0.6), to: 0.6 },
+  { name: 'a drag while paused', paused: true, act: (show) => drag(show, 0.2, 0.7), to: 0.7 },
+  { name: 'a drag while playing', paused: false, act: (show) => drag(show, 0.8, 0.1), to: 0.1 },
+];
+
+for (const { name, paused, act, to } of pointers) {
+  test(`${name} jumps to its share of the presentation`, { timeout: 90000 }, () =>
+    play('t=3', async (show) => {
+      const { end } = await show.start();
+      if (paused) {
+        await show.pause();
+      }
+      await act(show);
+      const target = show.pointedAt(to, end);
+      if (paused) {
+        await show.waitForTitle((t) => t.now === target, `the title at ${target} ms`);
+        await holds(() => show.title(), 1, 'the title paused after the jump');
+      } else {
+        const landed = await show.waitForTitle((t) => Math.abs(t.now - target) < 3000,
+          `the title near ${target} ms`);
+        assert.ok(landed.now >= target, `at ${landed.now} ms, before ${target} ms`);
+        await show.playingPast(landed.now);
+      }
+    }));
+}
+
+// Each key, paused, and the time it goes to from the one before.
+const keySteps = [
+  { key: 'ArrowRight', to: (now) => now + 5000 },
+  { key: 'ArrowRight', to: (now) => now + 5000 },
+  { key: 'ArrowLeft', to: (now) => now - 5000 },
+  { key: 'Home', to: () => 0 },
+  { key: 'ArrowRight', to: (now) => now + 5000 },
+  { key: 'ArrowLeft', to: (now) => now - 5000 },
+  // Never before the start.
+  { key: 'ArrowLeft', to: () => 0 },
+];
+
+test('the arrows jump 5 s and Home to the start, paused and playing', { timeout: 90000 }, () =>
+  play('t=20', async (show) => {
+    await show.start();
+    let now = await show.pause();
+    for (const { key, to } of keySteps) {
+      const target = to(now);
+      await show.key(key);
+      now = (await show.waitForTitle((t) => t.now === target, `${key} from ${now} ms to ${target} ms`)).now;
+    }
+    await holds(() => show.title(), 1, 'the title paused after the keys');
+
+    // Playing, each key jumps from where the presentation is when it comes.
+    await show.key('Space');
+    const before = await show.playingPast(now);
+    await show.key('ArrowRight');
+    const ahead = await show.waitForTitle((t) => t.now >= before.now + 5000, 'ArrowRight while playing');
+    assert.ok(ahead.now < before.now + 8000, `ArrowRight went from ${before.now} to ${ahead.now} ms`);
+    await show.key('ArrowLeft');
+    const back = await show.waitForTitle((t) => t.now < ahead.now, 'ArrowLeft while playing');
+    assert.ok(back.now >= ahead.now - 5000, `ArrowLeft went from ${ahead.now} to ${back.now} ms`);
+    await show.key('Home');
+    const home = await show.waitForTitle((t) => t.now < 2000, 'Home while playing');
+    await show.playingPast(home.now);
+  }));
+
+test('f switches to full screen and back, and the show plays on', { timeout: 90000 }, () =>
+  play('', async (show) => {
+    await show.start();
+    for (const wanted of ['canvas', null]) {
+      await show.key('f');
+      await until(() => show.read('document.fullscreenElement?.id ?? null'), (id) => id === wanted,
+        `the element in full screen, wanting ${wanted}`, 10);
+    }
+    await show.playingPast((await show.title()).now);
+    assert.deepEqual(show.complaints, []);
+  }));
