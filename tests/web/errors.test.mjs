@@ -1,0 +1,88 @@
+// What stops the page is said in one line over the canvas, and nothing
+// plays, not even after a click.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { shortMusic, sleep, stage, textFile } from './support.mjs';
+
+const { play } = stage({ 'short.mp3': shortMusic(4), 'notes.mp3': textFile('Not music.\n') });
+
+// A browser whose canvases have no WebGL 2.
+function withoutWebGl2() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+  };
+}
+
+// A driver that compiles no fragment stage, and says so in its log.
+function withoutFragmentStages() {
+  const gl = WebGL2RenderingContext.prototype;
+  const kinds = new WeakMap();
+  const { createShader, getShaderParameter, getShaderInfoLog } = gl;
+  gl.createShader = function (kind) {
+    const shader = createShader.call(this, kind);
+    kinds.set(shader, kind);
+    return shader;
+  };
+  const failing = (context, shader) => kinds.get(shader) === context.FRAGMENT_SHADER;
+  gl.getShaderParameter = function (shader, name) {
+    return name === this.COMPILE_STATUS && failing(this, shader) ? false :
+      getShaderParameter.call(this, shader, name);
+  };
+  gl.getShaderInfoLog = function (shader) {
+    return failing(this, shader) ? 'ERROR: 0:12: no fragments today\n' :
+      getShaderInfoLog.call(this, shader);
+  };
+}
+
+const wrongValue = (name, wanted, value) =>
+  `vurntalvek: ${name} wants ${wanted}, not "${value}".`;
+const scaleWanted = 'auto or a number from 0.1 to 1';
+const fpsWanted = 'a whole number of frames per second from 1 to 240';
+
+const cases = [
+  { name: 'music that is not there', query: 'music=missing.mp3',
+    line: 'vurntalvek: cannot fetch "missing.mp3": HTTP 404 File not found.' },
+  { name: 'music that is not music', query: 'music=notes.mp3',
+    line: /^vurntalvek: cannot decode "notes\.mp3": .+; give music= the address of an MP3 file\.$/ },
+  { name: 'scale=big', query: 'scale=big', line: wrongValue('scale', scaleWanted, 'big') },
+  { name: 'a scale below 0.1', query: 'scale=0.05', line: wrongValue('scale', scaleWanted, '0.05') },
+  { name: 'a %-encoded value', query: 'scale=%62ig', line: wrongValue('scale', scaleWanted, 'big') },
+  { name: 'fps=0', query: 'fps=0', line: wrongValue('fps', fpsWanted, '0') },
+  { name: 'fps=241', query: 'fps=241', line: wrongValue('fps', fpsWanted, '241') },
+  { name: 't past the milliseconds', query: 't=1.2345',
+    line: wrongValue('t', 'seconds with at most three decimals (milliseconds)', '1.2345') },
+  { name: 'a value for loop', query: 'loop=yes', line: 'vurntalvek: loop takes no value, not "yes".' },
+  { name: 'music= empty', query: 'music=', line: wrongValue('music', 'an MP3 file', '') },
+  { name: 't at the end of the music', query: 'music=short.mp3&t=4',
+    line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
+  { name: 't past the end of the music', query: 'music=short.mp3&t=9.5',
+    line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
+  { name: 'no WebGL 2', query: '', before: [withoutWebGl2],
+    line: 'vurntalvek: cannot open the 1280x720 OpenGL window (this browser has no WebGL 2).' },
+  { name: 'a scene that does not build', query: '', before: [withoutFragmentStages],
+    line: 'vurntalvek: the glass-prism tunnel scene\'s fragment stage does not compile: ' +
+      'ERROR: 0:12: no fragments today (the demo needs WebGL 2).' },
+];
+
+const says = (expected) => (line) =>
+  (typeof expected === 'string' ? line === expected : expected.test(line ?? ''));
+
+for (const { name, query, before, line } of cases) {
+  test(`${name} is said on the page`, { timeout: 60000 }, () =>
+    play(query, async (show) => {
+      const said = await show.waitForLine((text) => text?.startsWith('vurntalvek:'),
+        'a line saying what went wrong');
+      assert.ok(says(line)(said), `said ${JSON.stringify(said)}, wanted ${line}`);
+      assert.ok(await show.page.locator('#line').isVisible(), 'the line is not to be seen');
+      // A click or a key starts nothing.
+      await show.click(0.5);
+      await show.key('Space');
+      await sleep(500);
+      assert.equal(await show.line(), said);
+      assert.deepEqual(await show.title(), { text: 'VurnTalvek' });
+      assert.equal(await show.sounding(), 0, 'sources playing');
+      assert.deepEqual(show.complaints.filter((c) => c.startsWith('page error')), []);
+    }, { before }));
+}
