@@ -1,0 +1,47 @@
+// Paused, the picture becomes the capture program's exact frame of the time
+// the title holds. Chromium draws on SwiftShader and the capture on Mesa's
+// llvmpipe, whose floats differ in their last bits, so a share of the pixels
+// may differ by more than 2 levels: measured here 0.4-0.7 % in the tunnel
+// around 20 s and 0.7 % in the lattice around 40 s, where the frame of the
+// next millisecond differs in 5-9 %.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { differingShare, exactFrame, holds, stage } from './support.mjs';
+
+const { play } = stage();
+
+// The paused picture against the exact frames of `ms` and of the millisecond
+// after, which the bound must tell apart from it.
+async function assertExact(t, show, ms, scene, bound) {
+  const shown = await show.settledPixels(1);
+  assert.equal((await show.title()).now, ms, `the title moved while the ${scene} was refined`);
+  const exact = await exactFrame(ms, shown.width, shown.height);
+  const next = await exactFrame(ms + 1, shown.width, shown.height);
+  const off = differingShare(shown, exact);
+  const offNext = differingShare(shown, next);
+  t.diagnostic(`${scene} at ${ms} ms: ${(off * 100).toFixed(2)} % off its frame, ` +
+    `${(offNext * 100).toFixed(2)} % off the next millisecond's`);
+  assert.ok(off <= bound, `the ${scene} paused at ${ms} ms: ${(off * 100).toFixed(2)} % ` +
+    `of the pixels off the exact frame by more than 2 levels, over ${bound * 100} %`);
+  assert.ok(offNext > bound, `the ${scene}'s frame of ${ms + 1} ms is as near ` +
+    `(${(offNext * 100).toFixed(2)} %): the bound tells nothing`);
+}
+
+test('Space freezes the title and the picture, which becomes the exact frame',
+  { timeout: 180000 }, (t) =>
+    play('t=20', async (show) => {
+      await show.start();
+      await show.playingPast(20300);
+      const paused = await show.pause();
+      await assertExact(t, show, paused, 'tunnel', 0.02);
+      await holds(() => show.pixels().then((p) => p.rgb.toString('base64')), 1,
+        'the paused picture');
+
+      // A click while paused jumps there and refines that frame: the
+      // lattice, on its first visit, as a capture from the start has it.
+      await show.click(0.52);
+      const target = show.pointedAt(0.52, (await show.title()).end);
+      await show.waitForTitle((title) => title.now === target, `the title at ${target} ms`);
+      await assertExact(t, show, target, 'lattice', 0.02);
+    }));
