@@ -1,0 +1,81 @@
+// Picture and music together: at every title the page writes while it
+// plays, the picture's time and where the music is (worked out from the
+// sources the page started, at the audio context's time of that write) are
+// at most one frame apart, through pauses, jumps by key and by click, and
+// the turn at the end of the music.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, openShow, serveSite, shortMusic } from './support.mjs';
+
+let site;
+let browser;
+
+before(async () => {
+  site = await serveSite({ 'short.mp3': shortMusic(8) });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test('the picture keeps to the music through pauses, jumps and the turn of a loop',
+  { timeout: 150000 }, async () => {
+    const show = await openShow(browser, site, 'music=short.mp3&loop');
+    try {
+      const { end } = await show.opened();
+      await show.click(0.5);
+      await show.playingPast(700);
+      // Each step, then a while of playing for the titles to be compared.
+      const steps = [
+        () => show.key('Space'), () => show.key('Space'),
+        () => show.key('ArrowRight'),
+        () => show.click(0.2),
+        () => show.key('Space'), () => show.key('ArrowLeft'), () => show.key('Space'),
+        () => show.click(0.6),
+        () => show.key('Space'), () => show.click(0.1), () => show.key('Space'),
+        () => show.key('Home'),
+      ];
+      for (const step of steps) {
+        await step();
+        await sleep(600);
+      }
+      // On through the end of the music and into the next pass.
+      await show.waitForTitle((t) => t.now > end - 1500, 'the title near the end', 60);
+      await show.waitForTitle((t) => t.now < 1500, 'the title back at the start', 60);
+      await show.playingPast(1500);
+      const titles = await show.read('vurnWatch.titles()');
+
+      let compared = 0;
+      const apart = [];
+      let previous = null;
+      for (const { value, music, frame } of titles) {
+        const now = /^VurnTalvek - (\d+) \//.exec(value)?.[1];
+        if (now === undefined) {
+          continue;
+        }
+        const picture = Number(now) / 1000;
+        // A small step on from the last title: the picture is playing.
+        const playing = previous !== null && picture > previous && picture - previous < 0.5;
+        previous = picture;
+        if (music === null && !playing) {
+          continue;
+        }
+        compared++;
+        // The title's milliseconds are cut, not rounded.
+        if (music === null || Number.isNaN(music) || Math.abs(picture - music) > frame + 0.001) {
+          apart.push({ value, music, frame });
+        }
+      }
+      assert.ok(compared > 100, `only ${compared} titles written while the music played`);
+      assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
+        'the music by more than a frame (music: seconds, null when none played; frame: seconds)');
+      assert.deepEqual(show.complaints, []);
+    } finally {
+      await show.close();
+    }
+  });
