@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { differingShare, exactFrame, holds, stage } from './support.mjs';
+import { differingShare, exactFrame, holds, stage, until } from './support.mjs';
 
 const { play } = stage();
 
@@ -45,3 +45,36 @@ test('Space freezes the title and the picture, which becomes the exact frame',
       await show.waitForTitle((title) => title.now === target, `the title at ${target} ms`);
       await assertExact(t, show, target, 'lattice', 0.02);
     }));
+
+// The bar's height in pixels, as the painter draws it.
+const barRows = 36;
+
+// The rows where two pictures differ at all.
+function changedRows(a, b) {
+  const rows = [];
+  const stride = a.width * 3;
+  for (let y = 0; y < a.height; y++) {
+    if (a.rgb.compare(b.rgb, y * stride, (y + 1) * stride, y * stride, (y + 1) * stride) !== 0) {
+      rows.push(y);
+    }
+  }
+  return rows;
+}
+
+test('a pointer move shows the time bar along the bottom for 2 s', { timeout: 120000 }, () =>
+  play('t=30', async (show) => {
+    await show.start();
+    await show.pause();
+    const still = await show.settledPixels(1);
+    // The first position is where the pointer is; the second is a move.
+    await show.page.mouse.move(100, 100);
+    await show.page.mouse.move(140, 120);
+    const moved = Date.now();
+    show.lastInput = moved;
+    const changed = () => show.pixels().then((shown) => changedRows(shown, still));
+    const rows = await until(changed, (r) => r.length > 0, 'the rows the move changed', 10);
+    assert.ok(rows[0] >= still.height - barRows, `the move changed row ${rows[0]}, above the bar`);
+    await until(changed, (r) => r.length === 0, 'the rows the bar still changes', 10);
+    const shownFor = (Date.now() - moved) / 1000;
+    assert.ok(shownFor > 1.9 && shownFor < 3.5, `the bar went after ${shownFor} s`);
+  }));

@@ -249,7 +249,6 @@ function watchThePage() {
   });
   window.vurnWatch = {
     sounding: () => sources.filter((s) => s.stopped === null).length,
-    contextState: () => (context ? context.state : 'none'),
     titles: () => titles.map(({ value, at, music, frame }) => ({ value, at, music, frame })),
   };
 }
