@@ -59,9 +59,9 @@ const cases = [
     line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
   { name: 't past the end of the music', query: 'music=short.mp3&t=9.5',
     line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
-  { name: 'no WebGL 2', query: '', before: [withoutWebGl2],
+  { name: 'no WebGL 2', query: '', beforePage: [withoutWebGl2],
     line: 'vurntalvek: cannot open the 1280x720 OpenGL window (this browser has no WebGL 2).' },
-  { name: 'a scene that does not build', query: '', before: [withoutFragmentStages],
+  { name: 'a scene that does not build', query: '', beforePage: [withoutFragmentStages],
     line: 'vurntalvek: the glass-prism tunnel scene\'s fragment stage does not compile: ' +
       'ERROR: 0:12: no fragments today (the demo needs WebGL 2).' },
 ];
@@ -69,7 +69,7 @@ const cases = [
 const says = (expected) => (line) =>
   (typeof expected === 'string' ? line === expected : expected.test(line ?? ''));
 
-for (const { name, query, before, line } of cases) {
+for (const { name, query, beforePage, line } of cases) {
   test(`${name} is said on the page`, { timeout: 60000 }, () =>
     play(query, async (show) => {
       const said = await show.waitForLine((text) => text?.startsWith('vurntalvek:'),
@@ -84,5 +84,5 @@ for (const { name, query, before, line } of cases) {
       assert.deepEqual(await show.title(), { text: 'VurnTalvek' });
       assert.equal(await show.sounding(), 0, 'sources playing');
       assert.deepEqual(show.complaints.filter((c) => c.startsWith('page error')), []);
-    }, { before }));
+    }, { beforePage }));
 }

@@ -28,6 +28,13 @@ async function assertExact(t, show, ms, scene, bound) {
     `(${(offNext * 100).toFixed(2)} %): the bound tells nothing`);
 }
 
+test('the page opens on the exact frame of t=, held until a click or a key',
+  { timeout: 120000 }, (t) =>
+    play('t=20.5', async (show) => {
+      assert.equal((await show.opened()).now, 20500);
+      await assertExact(t, show, 20500, 'tunnel', 0.02);
+    }));
+
 test('Space freezes the title and the picture, which becomes the exact frame',
   { timeout: 180000 }, (t) =>
     play('t=20', async (show) => {

@@ -219,11 +219,11 @@ function watchThePage() {
     const s = playing[0];
     return Math.min(s.offset + at - s.at, s.node.buffer.duration);
   };
-  // The context's time when each animation frame begins: what a frame lasts.
+  // When the last two animation frames began: what a frame lasts.
   const frame = window.requestAnimationFrame;
   window.requestAnimationFrame = function (callback) {
     return frame.call(window, (stamp) => {
-      frames.push({ at: context ? context.currentTime : null, page: stamp });
+      frames.push(stamp);
       if (frames.length > 2) {
         frames.shift();
       }
@@ -242,14 +242,14 @@ function watchThePage() {
         value,
         at,
         music: at === null ? null : music(at),
-        frame: frames.length === 2 ? (frames[1].page - frames[0].page) / 1000 : null,
+        frame: frames.length === 2 ? (frames[1] - frames[0]) / 1000 : null,
       });
       title.set.call(this, value);
     },
   });
   window.vurnWatch = {
     sounding: () => sources.filter((s) => s.stopped === null).length,
-    titles: () => titles.map(({ value, at, music, frame }) => ({ value, at, music, frame })),
+    titles: () => titles,
   };
 }
 
@@ -283,8 +283,10 @@ const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
 // The page in a fresh browser context. Its readings go through a DevTools
 // session of their own: playwright's evaluate would count as a user's
 // gesture, and the page must meet none but the test's clicks and keys.
-export async function openShow(browser, site, query = '', { before = [], width = 480, height = 270 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+export async function openShow(browser, site, query = '', { beforePage = [] } = {}) {
+  // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
+  const context = await browser.newContext({ viewport: { width: 480, height: 270 },
+    deviceScaleFactor: 1 });
   const page = await context.newPage();
   const complaints = [];
   page.on('console', (message) => {
@@ -294,7 +296,7 @@ export async function openShow(browser, site, query = '', { before = [], width =
   });
   page.on('pageerror', (error) => complaints.push(`page error: ${error.message}`));
   await page.addInitScript(watchThePage);
-  for (const script of before) {
+  for (const script of beforePage) {
     await page.addInitScript(script);
   }
   const devtools = await context.newCDPSession(page);
@@ -347,10 +349,10 @@ class Show {
     return until(() => this.line(), accept, what, seconds);
   }
 
-  // The first frame drawn and held, waiting for a click or a key.
+  // The first frame drawn and held, waiting for a click or a key: its title.
   async opened() {
     await this.waitForLine((line) => line === 'Click or press a key to start.', 'the opening line', 60);
-    return this.title();
+    return this.waitForTitle(() => true, 'the first title');
   }
 
   async playingPast(ms, seconds = 30) {
@@ -393,9 +395,10 @@ class Show {
     return until(still, (now) => now !== null, 'the title holding after Space', 20);
   }
 
-  // The canvas's pixels as chromium shows them.
+  // The canvas's pixels as chromium shows them, without the line over it.
   async pixels() {
-    return decodePng(await this.page.locator('#canvas').screenshot());
+    return decodePng(await this.page.locator('#canvas').screenshot(
+      { style: '#line { visibility: hidden; }' }));
   }
 
   // The picture once the time bar has gone (2 s after the last input) and
