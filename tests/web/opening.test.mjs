@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { holds, sleep, stage } from './support.mjs';
+import { holds, sleep, stage, until } from './support.mjs';
 
 const { play } = stage();
 
@@ -51,3 +51,14 @@ test('t= sets the time it opens on', { timeout: 120000 }, async () => {
     });
   }
 });
+
+test('the canvas fills the window in device pixels, and follows it', { timeout: 60000 }, () =>
+  play('', async (show) => {
+    await show.opened();
+    const size = () => show.read(`(() => { const canvas = document.getElementById('canvas');
+      return [canvas.width, canvas.height]; })()`);
+    assert.deepEqual(await size(), [720, 405]);
+    await show.page.setViewportSize({ width: 400, height: 300 });
+    await until(size, ([width, height]) => width === 600 && height === 450,
+      'the canvas after the window became 400x300', 10);
+  }, { pixelRatio: 1.5 }));

@@ -283,10 +283,10 @@ const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
 // The page in a fresh browser context. Its readings go through a DevTools
 // session of their own: playwright's evaluate would count as a user's
 // gesture, and the page must meet none but the test's clicks and keys.
-export async function openShow(browser, site, query = '', { beforePage = [] } = {}) {
+export async function openShow(browser, site, query = '', { beforePage = [], pixelRatio = 1 } = {}) {
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
   const context = await browser.newContext({ viewport: { width: 480, height: 270 },
-    deviceScaleFactor: 1 });
+    deviceScaleFactor: pixelRatio });
   const page = await context.newPage();
   const complaints = [];
   page.on('console', (message) => {
