@@ -35,9 +35,10 @@ test('the page opens on the exact frame of t=, held until a click or a key',
       await assertExact(t, show, 20500, 'tunnel', 0.02);
     }));
 
-test('Space freezes the title and the picture, which becomes the exact frame',
-  { timeout: 180000 }, (t) =>
-    play('t=20', async (show) => {
+// Whatever scale it played at, the paused picture is refined to the exact one.
+for (const scale of ['auto', '0.25', '1']) {
+  test(`Space freezes the title and the picture, which becomes the exact frame (scale=${scale})`,
+    { timeout: 180000 }, (t) => play(`t=20&scale=${scale}`, async (show) => {
       await show.start();
       await show.playingPast(20300);
       const paused = await show.pause();
@@ -52,6 +53,7 @@ test('Space freezes the title and the picture, which becomes the exact frame',
       await show.waitForTitle((title) => title.now === target, `the title at ${target} ms`);
       await assertExact(t, show, target, 'lattice', 0.02);
     }));
+}
 
 // The bar's height in pixels, as the painter draws it.
 const barRows = 36;
