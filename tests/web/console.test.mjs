@@ -5,7 +5,8 @@ import { test } from 'node:test';
 
 import { shortMusic, sleep, stage } from './support.mjs';
 
-const { play } = stage({ 'short.mp3': shortMusic(6) });
+// Long enough that the arrows and the click come before the end.
+const { play } = stage({ 'short.mp3': shortMusic(10) });
 
 test('a whole session says nothing on the console', { timeout: 120000 }, () =>
   play('music=short.mp3', async (show) => {
@@ -18,6 +19,7 @@ test('a whole session says nothing on the console', { timeout: 120000 }, () =>
       await act();
       await sleep(300);
     }
+    assert.equal(await show.line(), null, 'the presentation ended before the session was through');
     // To the end of the music, once more, and Escape.
     await show.waitForLine((line) => line?.startsWith('The presentation has ended.'), 'the end');
     await show.page.getByRole('button', { name: 'Play it again' }).click();
