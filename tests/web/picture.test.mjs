@@ -1,7 +1,7 @@
 // Paused, the picture becomes the capture program's exact frame of the time
 // the title holds. Chromium draws on SwiftShader and the capture on Mesa's
 // llvmpipe, whose floats differ in their last bits, so a share of the pixels
-// may differ by more than 2 levels: measured here 0.4-0.7 % in the tunnel
+// may differ by more than 2 levels: measured here 0.4-0.8 % in the tunnel
 // around 20 s and 0.7 % in the lattice around 40 s, where the frame of the
 // next millisecond differs in 5-9 %.
 import assert from 'node:assert/strict';
@@ -11,9 +11,14 @@ import { differingShare, exactFrame, holds, stage, until } from './support.mjs';
 
 const { play } = stage();
 
+// The share of pixels that may be off by more than 2 levels, per scene:
+// about 2.5 times the most measured at the times tested.
+const bounds = { tunnel: 0.02, lattice: 0.02 };
+
 // The paused picture against the exact frames of `ms` and of the millisecond
 // after, which the bound must tell apart from it.
-async function assertExact(t, show, ms, scene, bound) {
+async function assertExact(t, show, ms, scene) {
+  const bound = bounds[scene];
   const shown = await show.settledPixels(1);
   assert.equal((await show.title()).now, ms, `the title moved while the ${scene} was refined`);
   const exact = await exactFrame(ms, shown.width, shown.height);
@@ -32,7 +37,7 @@ test('the page opens on the exact frame of t=, held until a click or a key',
   { timeout: 120000 }, (t) =>
     play('t=20.5', async (show) => {
       assert.equal((await show.opened()).now, 20500);
-      await assertExact(t, show, 20500, 'tunnel', 0.02);
+      await assertExact(t, show, 20500, 'tunnel');
     }));
 
 // Whatever scale it played at, the paused picture is refined to the exact one.
@@ -42,7 +47,7 @@ for (const scale of ['auto', '0.25', '1']) {
       await show.start();
       await show.playingPast(20300);
       const paused = await show.pause();
-      await assertExact(t, show, paused, 'tunnel', 0.02);
+      await assertExact(t, show, paused, 'tunnel');
       await holds(() => show.pixels().then((p) => p.rgb.toString('base64')), 1,
         'the paused picture');
 
@@ -51,7 +56,7 @@ for (const scale of ['auto', '0.25', '1']) {
       await show.click(0.52);
       const target = show.pointedAt(0.52, (await show.title()).end);
       await show.waitForTitle((title) => title.now === target, `the title at ${target} ms`);
-      await assertExact(t, show, target, 'lattice', 0.02);
+      await assertExact(t, show, target, 'lattice');
     }));
 }
 

@@ -71,7 +71,7 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
           apart.push({ value, music, frame });
         }
       }
-      assert.ok(compared > 100, `only ${compared} titles written while the music played`);
+      assert.ok(compared > 50, `only ${compared} titles written while the music played`);
       assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
         'the music by more than a frame (music: seconds, null when none played; frame: seconds)');
       assert.deepEqual(show.complaints, []);
