@@ -1,7 +1,7 @@
 // Paused, the picture becomes the capture program's exact frame of the time
 // the title holds. Chromium draws on SwiftShader and the capture on Mesa's
 // llvmpipe, whose floats differ in their last bits, so a share of the pixels
-// may differ by more than 2 levels: measured here 0.4-0.8 % in the tunnel
+// may differ by more than 2 levels: measured here 0.4-0.9 % in the tunnel
 // around 20 s and 0.7 % in the lattice around 40 s, where the frame of the
 // next millisecond differs in 5-9 %.
 import assert from 'node:assert/strict';
