@@ -14,7 +14,7 @@ import zlib from 'node:zlib';
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // CTest says where everything is; run by hand, the usual build folders.
-export const paths = {
+const paths = {
   site: process.env.VURNTALVEK_WEB_SITE || path.join(repo, 'build-web/site'),
   capture: process.env.VURNTALVEK_CAPTURE || path.join(repo, 'build/vurntalvek-capture'),
   soundtrack: process.env.VURNTALVEK_SOUNDTRACK_TOOL || path.join(repo, 'build/vurntalvek-soundtrack'),
@@ -22,7 +22,7 @@ export const paths = {
   chromium: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
 };
 
-export const musicFile = 'mavko_boost.mp3';
+const musicFile = 'mavko_boost.mp3';
 
 // What cannot run fails, saying what to do; nothing is skipped.
 function need(file, advice) {
@@ -122,7 +122,7 @@ async function stop(child) {
 
 // A copy of the built site with `extras` (name: async function making the
 // file at a path) added, served on a free port until close().
-export async function serveSite(extras = {}) {
+async function serveSite(extras = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
   fs.cpSync(paths.site, folder, { recursive: true });
   for (const [name, make] of Object.entries(extras)) {
@@ -166,7 +166,7 @@ export function textFile(text) {
 }
 
 // Debian's chromium, headless, WebGL 2 on SwiftShader.
-export function launchBrowser() {
+function launchBrowser() {
   return chromium.launch({
     executablePath: paths.chromium,
     headless: true,
@@ -214,7 +214,7 @@ function watchThePage() {
   const music = (at) => {
     const playing = sources.filter((s) => s.at <= at && (s.stopped === null || s.stopped > at));
     if (playing.length !== 1) {
-      return playing.length === 0 ? null : NaN;
+      return playing.length === 0 ? null : `${playing.length} sources at once`;
     }
     const s = playing[0];
     return Math.min(s.offset + at - s.at, s.node.buffer.duration);
@@ -283,7 +283,7 @@ const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
 // The page in a fresh browser context. Its readings go through a DevTools
 // session of their own: playwright's evaluate would count as a user's
 // gesture, and the page must meet none but the test's clicks and keys.
-export async function openShow(browser, site, query = '', { beforePage = [], pixelRatio = 1 } = {}) {
+async function openShow(browser, site, query = '', { beforePage = [], pixelRatio = 1 } = {}) {
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
   const context = await browser.newContext({ viewport: { width: 480, height: 270 },
     deviceScaleFactor: pixelRatio });
@@ -426,7 +426,7 @@ class Show {
 }
 
 // An 8-bit RGB or RGBA PNG, not interlaced, as rows of RGB.
-export function decodePng(bytes) {
+function decodePng(bytes) {
   const idat = [];
   let width = 0;
   let height = 0;

@@ -4,29 +4,15 @@
 // at most one frame apart, through pauses, jumps by key and by click, and
 // the turn at the end of the music.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, openShow, serveSite, shortMusic } from './support.mjs';
+import { shortMusic, sleep, stage } from './support.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite({ 'short.mp3': shortMusic(8) });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const { play } = stage({ 'short.mp3': shortMusic(8) });
 
 test('the picture keeps to the music through pauses, jumps and the turn of a loop',
-  { timeout: 150000 }, async () => {
-    const show = await openShow(browser, site, 'music=short.mp3&loop');
-    try {
+  { timeout: 150000 }, () =>
+    play('music=short.mp3&loop', async (show) => {
       const { end } = await show.opened();
       await show.click(0.5);
       await show.playingPast(700);
@@ -67,15 +53,12 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
         }
         compared++;
         // The title's milliseconds are cut, not rounded.
-        if (music === null || Number.isNaN(music) || Math.abs(picture - music) > frame + 0.001) {
+        if (typeof music !== 'number' || Math.abs(picture - music) > frame + 0.001) {
           apart.push({ value, music, frame });
         }
       }
       assert.ok(compared > 50, `only ${compared} titles written while the music played`);
       assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
-        'the music by more than a frame (music: seconds, null when none played; frame: seconds)');
+        'the music by more than a frame (music and frame in seconds; music null when none played)');
       assert.deepEqual(show.complaints, []);
-    } finally {
-      await show.close();
-    }
-  });
+    }));
