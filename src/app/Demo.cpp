@@ -146,7 +146,7 @@ bool Demo::start(FrameClock& clock) {
     schedule[0].part->enter(0);
     running = true;
     if (settings.startMs > 0) {
-        moveTo(settings.startMs);
+        startAt(settings.startMs);
     }
     if (settings.startPaused) {
         paused = true;
@@ -171,6 +171,8 @@ bool Demo::step() {
         ++currentIndex;
         schedule[currentIndex].part->enter(nowMs);
     }
+    const bool playedThrough = !paused;
+    moved_ = false;
     Part* part = schedule[currentIndex].part;
     const FrameStep frame = pacer_.next(part, paused, picture());
     const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
@@ -203,13 +205,15 @@ bool Demo::step() {
     const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick_;
     timeBarTimer_.frameShown(ticks, clock.frequency());
     pacer_.frameDone(elapsedSeconds);
-    // The frame in which the music resumed was paused until then: counting it
-    // would put the picture ahead of the music by up to a frame at every resume.
-    if (!paused && !resumed_) {
+    // Input takes effect at the frame's end, in the swap: a frame counts as
+    // long as the music played through it, so the one that paused it does,
+    // and the one that resumed it or moved picture and music elsewhere does
+    // not. Otherwise every pause or jump would part picture and music by up to
+    // a frame, and pauses would add up.
+    if (playedThrough && !moved_) {
         timeSec += elapsedSeconds;
         nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
     }
-    resumed_ = false;
     // Looping, the end is a turn, taken before the title could show a time past it.
     if (settings.loop && endMs > 0 && nowMs >= endMs) {
         startOver();
@@ -237,6 +241,7 @@ void Demo::startOver() {
     if (schedule.empty()) {
         return;
     }
+    moved_ = true;
     // Left already when a seek went to the end; leaving twice is harmless.
     schedule[currentIndex].part->leave();
     for (const ScheduleEntry& row : schedule) {
@@ -267,7 +272,6 @@ PictureKey Demo::picture() const {
 
 void Demo::togglePause() {
     paused = !paused;
-    resumed_ = !paused;
     audio::setPaused(channel, paused);
     showTimeBar();
 }
@@ -289,11 +293,29 @@ void Demo::seek(std::uint32_t ms) {
     moveTo(ms);
 }
 
-void Demo::moveTo(std::uint32_t ms) {
+void Demo::startAt(std::uint32_t ms) {
+    // As if played to there: each row before is entered and left in turn, as
+    // the loop goes, so a part that counts its visits shows what a play from
+    // the start shows there.
+    const auto last = static_cast<std::int32_t>(schedule.size()) - 1;
+    while (currentIndex < last && schedule[currentIndex].end <= ms) {
+        schedule[currentIndex].part->leave();
+        ++currentIndex;
+        schedule[currentIndex].part->enter(schedule[currentIndex - 1].end);
+    }
+    setTime(ms);
+}
+
+void Demo::setTime(std::uint32_t ms) {
+    moved_ = true;
     ++seeks_;
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;
     audio::setPositionMs(channel, ms);
+}
+
+void Demo::moveTo(std::uint32_t ms) {
+    setTime(ms);
     if (schedule.empty()) {
         return;
     }

@@ -102,6 +102,10 @@ private:
     void endPlayback();
     // What a seek does but show the time bar.
     void moveTo(std::uint32_t ms);
+    // Picture and music to `ms`, the rows as they stand.
+    void setTime(std::uint32_t ms);
+    // Where the settings start the presentation, the rows before passed in turn.
+    void startAt(std::uint32_t ms);
     void drawTimeBar();
     PictureKey picture() const;
 
@@ -109,8 +113,8 @@ private:
     FrameClock* clock_ = nullptr;
     double secondsPerTick_ = 0.0;
     std::uint64_t previousTicks_ = 0;
-    // Set when the music resumed during the frame in progress.
-    bool resumed_ = false;
+    // Set when picture and music moved during the frame in progress.
+    bool moved_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TimeBarPainter> timeBarPainter_;
     FramePacer pacer_;

@@ -24,8 +24,9 @@ struct Settings {
     bool timeBar = false;
     // Music that cannot be played ends start-up before a window opens.
     bool requireMusic = false;
-    // Where the presentation starts, and whether it waits there, paused, for
-    // a first click or key (a page may start no sound before one).
+    // Where the presentation starts, as if played to there, and whether it
+    // waits there, paused, for a first click or key (a page may start no
+    // sound before one).
     std::uint32_t startMs = 0;
     bool startPaused = false;
 };

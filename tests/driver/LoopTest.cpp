@@ -107,7 +107,7 @@ TEST_F(LoopTest, ASeekToTheEndStartsOverAndKeepsThePause) {
 
     demo.run();
 
-    const Calls expected = {"audio.setPaused 1", "A.render(10)", "audio.setPosition 70", "A.leave",
+    const Calls expected = {"audio.setPaused 1", "A.render(20)", "audio.setPosition 70", "A.leave",
                             // A was left by the seek already; leaving again is harmless.
                             "A.leave", "A.rewind", "B.rewind", "audio.setPosition 0", "A.enter(0)",
                             "A.render(0)", "audio.stop"};

@@ -292,10 +292,19 @@ TEST_F(PlaybackTest, StartsWhereTheSettingsSayAndWaitsThereForAResume) {
     fake::log().clear();
 
     EXPECT_TRUE(demo.run());
-    const Calls expected = {
-        "A.init",       "B.init",      "audio.play",        "A.enter(0)",   "audio.setPosition 35",
-        "A.leave",      "B.enter(35)", "audio.setPaused 1", "B.render(35)", "audio.setPaused 0",
-        "B.render(35)", "B.render(45)"};
+    // As if played to there: A's row is left at its end, and B's entered.
+    const Calls expected = {"A.init",
+                            "B.init",
+                            "audio.play",
+                            "A.enter(0)",
+                            "A.leave",
+                            "B.enter(30)",
+                            "audio.setPosition 35",
+                            "audio.setPaused 1",
+                            "B.render(35)",
+                            "audio.setPaused 0",
+                            "B.render(35)",
+                            "B.render(45)"};
     const Calls calls = partAndMusicCalls();
     ASSERT_GE(calls.size(), expected.size());
     EXPECT_EQ(Calls(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(expected.size())),
@@ -320,20 +329,20 @@ TEST_F(PlaybackTest, PauseFreezesTheClockAndResumesFromTheFrozenTime) {
     // input, without drawing the scene again.
     const Calls expected = {
         "audio.play",         "A.enter(0)",         "A.render(0)",        "window.swap",
-        "A.render(10)",       "window.swap",        "audio.setPaused 1",  "A.render(10)",
+        "A.render(10)",       "window.swap",        "audio.setPaused 1",  "A.render(20)",
         "renderer.showStill", "window.swap",        "renderer.showStill", "window.swapAndWait",
-        "renderer.showStill", "window.swapAndWait", "audio.setPaused 0",  "A.render(10)",
-        "window.swap",        "A.render(20)",       "window.swap",        "A.render(30)",
-        "window.swap",        "audio.stop"};
+        "renderer.showStill", "window.swapAndWait", "audio.setPaused 0",  "A.render(20)",
+        "window.swap",        "A.render(30)",       "window.swap",        "audio.stop"};
     const Calls calls = fake::log();
     const auto play = std::find(calls.begin(), calls.end(), "audio.play");
     ASSERT_GE(calls.end() - play, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(Calls(play, play + static_cast<std::ptrdiff_t>(expected.size())), expected);
-    // The frame in which the music resumes counts no time: the music played
-    // none of it.
-    const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
-                          "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40", "VurnTalvek - 10 / 40",
-                          "VurnTalvek - 20 / 40", "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};
+    // Input takes effect at the frame's end: the frame in which Space pauses
+    // counts its time, the music played through it; the one in which it
+    // resumes counts none, the music played none of it.
+    const Calls titles = {"VurnTalvek",           "VurnTalvek - 10 / 40", "VurnTalvek - 20 / 40",
+                          "VurnTalvek - 20 / 40", "VurnTalvek - 20 / 40", "VurnTalvek - 20 / 40",
+                          "VurnTalvek - 30 / 40", "VurnTalvek - 40 / 40"};
     EXPECT_EQ(fake::windowState().titles, titles);
 }
 

@@ -166,7 +166,8 @@ TEST_F(TimeBarFramesTest, ASeekShowsTheBarOverTheSceneForTwoSeconds) {
             EXPECT_EQ(drawn[frame][2], "swap");
         }
     }
-    EXPECT_EQ(drawn[3][1], "bar 0:05.100 / 0:10.000");
+    // The frame that jumped counts no time: the music starts at 5 s with it.
+    EXPECT_EQ(drawn[3][1], "bar 0:05.000 / 0:10.000");
 }
 
 TEST_F(TimeBarFramesTest, PausedTheBarGoesOverTheStillAndTheWaitEndsWhenItIsDue) {
@@ -177,7 +178,8 @@ TEST_F(TimeBarFramesTest, PausedTheBarGoesOverTheStillAndTheWaitEndsWhenItIsDue)
     });
     const std::vector<Calls> drawn = frames();
     ASSERT_EQ(drawn.size(), 40u);
-    const std::string bar = "bar 0:00.100 / 0:10.000";
+    // The frame that paused counts its time: the music played through it.
+    const std::string bar = "bar 0:00.200 / 0:10.000";
     // The paused picture goes into the still, which is shown; the bar over it.
     EXPECT_EQ(drawn[2], (Calls{"scene", "still", bar, "swap"}));
     for (int frame = 3; frame < 40; ++frame) {
@@ -205,9 +207,10 @@ TEST_F(TimeBarFramesTest, ResumingShowsTheBarAgain) {
     });
     const std::vector<Calls> drawn = frames();
     EXPECT_EQ(drawn[29], (Calls{"still", "wait"}));
-    // The frame that resumed counted no time; the next goes on from there.
-    EXPECT_EQ(drawn[30], (Calls{"scene", "bar 0:00.100 / 0:10.000", "swap"}));
-    EXPECT_EQ(drawn[31], (Calls{"scene", "bar 0:00.200 / 0:10.000", "swap"}));
+    // The frame that paused counted its time, the one that resumed none; the
+    // next goes on from there.
+    EXPECT_EQ(drawn[30], (Calls{"scene", "bar 0:00.200 / 0:10.000", "swap"}));
+    EXPECT_EQ(drawn[31], (Calls{"scene", "bar 0:00.300 / 0:10.000", "swap"}));
 }
 
 TEST_F(TimeBarFramesTest, APointerMoveShowsTheBarButWhereThePointerAlreadyWasDoesNot) {

@@ -210,14 +210,21 @@ function watchThePage() {
     }
     return stop.apply(this, arguments);
   };
-  // Where the music is at context time `at`: null when no source sounds.
+  // Where the music is at context time `at`: where the source sounding then
+  // has got to, or where the last one stopped (paused, the music waits
+  // there); null before any sounded.
   const music = (at) => {
     const playing = sources.filter((s) => s.at <= at && (s.stopped === null || s.stopped > at));
-    if (playing.length !== 1) {
-      return playing.length === 0 ? null : `${playing.length} sources at once`;
+    if (playing.length > 1) {
+      return `${playing.length} sources at once`;
     }
-    const s = playing[0];
-    return Math.min(s.offset + at - s.at, s.node.buffer.duration);
+    const s = playing.length === 1 ? playing[0]
+      : sources.filter((s) => s.stopped !== null && s.stopped <= at).at(-1);
+    if (s === undefined) {
+      return null;
+    }
+    const until = playing.length === 1 ? at : s.stopped;
+    return Math.min(s.offset + until - s.at, s.node.buffer.duration);
   };
   // When the last two animation frames began: what a frame lasts.
   const frame = window.requestAnimationFrame;
@@ -242,6 +249,8 @@ function watchThePage() {
         value,
         at,
         music: at === null ? null : music(at),
+        sounding: at !== null &&
+          sources.some((s) => s.at <= at && (s.stopped === null || s.stopped > at)),
         frame: frames.length === 2 ? (frames[1] - frames[0]) / 1000 : null,
       });
       title.set.call(this, value);

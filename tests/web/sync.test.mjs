@@ -39,7 +39,7 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
       let compared = 0;
       const apart = [];
       let previous = null;
-      for (const { value, music, frame } of titles) {
+      for (const { value, music, sounding, frame } of titles) {
         const now = /^VurnTalvek - (\d+) \//.exec(value)?.[1];
         if (now === undefined) {
           continue;
@@ -48,7 +48,9 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
         // A small step on from the last title: the picture is playing.
         const playing = previous !== null && picture > previous && picture - previous < 0.5;
         previous = picture;
-        if (music === null && !playing) {
+        // Paused, the music waits where it stopped, or where a jump put it
+        // unheard: only titles of a moving picture or a sounding music tell.
+        if (!sounding && !playing) {
           continue;
         }
         compared++;
@@ -59,6 +61,6 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
       }
       assert.ok(compared > 50, `only ${compared} titles written while the music played`);
       assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
-        'the music by more than a frame (music and frame in seconds; music null when none played)');
+        'the music by more than a frame (music and frame in seconds)');
       assert.deepEqual(show.complaints, []);
     }));

@@ -36,17 +36,6 @@ mergeInto(LibraryManager.library, {
       return Math.min(played, Vurn.music.buffer.duration);
     },
 
-    // The presentation's time moves only when the clock is read, once a
-    // frame, and a pause or a jump between two readings counts from the
-    // last: how long ago that was in the music's time.
-    sinceReading: function() {
-      var clock = Vurn.clock;
-      if (clock.source !== 'audio') {
-        return 0;
-      }
-      return Math.max(0, Vurn.context.currentTime - clock.seconds);
-    },
-
     // Before the first gesture there is no context: the channel waits for it.
     startNode: function() {
       var channel = Vurn.channel;
@@ -144,8 +133,7 @@ mergeInto(LibraryManager.library, {
     }
     channel.paused = !!paused;
     if (paused) {
-      // Where the picture stops: the music may replay that bit on resuming.
-      channel.offset = Math.max(channel.offset, Vurn.position() - Vurn.sinceReading());
+      channel.offset = Vurn.position();
       Vurn.stopNode();
     } else {
       Vurn.startNode();
@@ -160,9 +148,6 @@ mergeInto(LibraryManager.library, {
     }
     channel.offset = Math.min(seconds, Vurn.music.buffer.duration);
     if (channel.node) {
-      // The picture counts the time since the last reading on from the new
-      // place: so does the music.
-      channel.offset = Math.min(channel.offset + Vurn.sinceReading(), Vurn.music.buffer.duration);
       Vurn.stopNode();
       Vurn.startNode();
     }
