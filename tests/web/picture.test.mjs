@@ -40,6 +40,14 @@ test('the page opens on the exact frame of t=, held until a click or a key',
       await assertExact(t, show, 20500, 'tunnel');
     }));
 
+// As if played to there: in the lattice's second stretch, 4 s ahead of its
+// own time, as a capture from the start draws it.
+test('t= opens on the frame a play from the start shows there', { timeout: 120000 }, (t) =>
+  play('t=57.25', async (show) => {
+    assert.equal((await show.opened()).now, 57250);
+    await assertExact(t, show, 57250, 'lattice');
+  }));
+
 // Whatever scale it played at, the paused picture is refined to the exact one.
 for (const scale of ['auto', '0.25', '1']) {
   test(`Space freezes the title and the picture, which becomes the exact frame (scale=${scale})`,
