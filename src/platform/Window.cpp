@@ -104,6 +104,30 @@ void onChar(GLFWwindow*, unsigned int codepoint) {
 
 }  // namespace
 
+Callbacks& callbacks() {
+    return state.callbacks;
+}
+
+bool framebufferSize(int* width, int* height) {
+    if (!state.handle) {
+        return false;
+    }
+    glfwGetFramebufferSize(state.handle, width, height);
+    return true;
+}
+
+bool cursorPosition(int* x, int* y) {
+    if (!state.handle) {
+        return false;
+    }
+    getMousePos(x, y);
+    return true;
+}
+
+int wheelPosition() {
+    return state.wheel;
+}
+
 bool init() {
     return glfwcontext::init();
 }
@@ -156,45 +180,6 @@ void setTitle(const char* title) {
         state.title = title;
         glfwSetWindowTitle(state.handle, title);
     }
-}
-
-void setSizeCallback(SizeCallback callback) {
-    state.callbacks.size = callback;
-    if (callback && state.handle) {
-        int width = 0;
-        int height = 0;
-        glfwGetFramebufferSize(state.handle, &width, &height);
-        callback(width, height);
-    }
-}
-
-void setKeyCallback(KeyCallback callback) {
-    state.callbacks.key = callback;
-}
-
-void setMouseButtonCallback(MouseButtonCallback callback) {
-    state.callbacks.mouseButton = callback;
-}
-
-void setMousePosCallback(MousePosCallback callback) {
-    state.callbacks.mousePos = callback;
-    if (callback && state.handle) {
-        int x = 0;
-        int y = 0;
-        getMousePos(&x, &y);
-        callback(x, y);
-    }
-}
-
-void setMouseWheelCallback(MouseWheelCallback callback) {
-    state.callbacks.mouseWheel = callback;
-    if (callback) {
-        callback(state.wheel);
-    }
-}
-
-void setCharCallback(CharCallback callback) {
-    state.callbacks.character = callback;
 }
 
 bool isOpen() {

@@ -179,6 +179,27 @@ void deliverEvents() {
 
 }  // namespace
 
+Callbacks& callbacks() {
+    return state.callbacks;
+}
+
+bool framebufferSize(int* width, int* height) {
+    *width = state.pixelWidth;
+    *height = state.pixelHeight;
+    return state.context != 0;
+}
+
+bool cursorPosition(int* x, int* y) {
+    *x = state.cursorX;
+    *y = state.cursorY;
+    return state.context != 0;
+}
+
+// A page has no wheel position to tell.
+int wheelPosition() {
+    return 0;
+}
+
 bool init() {
     return true;
 }
@@ -229,39 +250,6 @@ void setTitle(const char* title) {
         state.title = title;
         emscripten_set_window_title(title);
     }
-}
-
-void setSizeCallback(SizeCallback callback) {
-    state.callbacks.size = callback;
-    if (callback && state.context) {
-        callback(state.pixelWidth, state.pixelHeight);
-    }
-}
-
-void setKeyCallback(KeyCallback callback) {
-    state.callbacks.key = callback;
-}
-
-void setMouseButtonCallback(MouseButtonCallback callback) {
-    state.callbacks.mouseButton = callback;
-}
-
-void setMousePosCallback(MousePosCallback callback) {
-    state.callbacks.mousePos = callback;
-    if (callback && state.context) {
-        callback(state.cursorX, state.cursorY);
-    }
-}
-
-void setMouseWheelCallback(MouseWheelCallback callback) {
-    state.callbacks.mouseWheel = callback;
-    if (callback) {
-        callback(0);
-    }
-}
-
-void setCharCallback(CharCallback callback) {
-    state.callbacks.character = callback;
 }
 
 bool isOpen() {
