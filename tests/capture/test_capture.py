@@ -20,7 +20,7 @@ import time
 import unittest
 import zlib
 
-from testsupport import (ProgramTestCase, as_nobody, require_programs, require_root,
+from testsupport import (ProgramTestCase, require_programs, require_root, unwritable_folder,
                          run_on_terminal, run_program, temp_folder, wait_until)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
@@ -255,14 +255,11 @@ class CheckTest(CaptureTestCase):
 
     def setUp(self):
         super().setUp()
-        # Everything runs as nobody, so that a folder without write permission
-        # is one for root too.
-        os.chmod(self.directory, 0o777)
-        os.mkdir(self.path("locked"), 0o555)
+        self.locked = unwritable_folder(self, self.path("locked"))
         os.mkdir(self.path("folder.mp4"))
         open(self.path("taken"), "w").close()
         for name, end in (("same", "2"), ("other", "1.5")):
-            result = run(*tiny(self.path(name), end=end), preexec_fn=as_nobody)
+            result = run(*tiny(self.path(name), end=end))
             self.assertEqual(result.returncode, 0, result.stderr)
         # ffmpeg is not on their PATH: only a video that gets as far as starting it says so.
         os.mkdir(self.path("bin"))
@@ -272,7 +269,7 @@ class CheckTest(CaptureTestCase):
     def check(self, *args):
         """The check's result, after asserting that it left every file as it was."""
         before = files_in(self.directory)
-        result = run("--check", *args, env=self.headless, preexec_fn=as_nobody)
+        result = run("--check", *args, env=self.headless)
         self.assertEqual(files_in(self.directory), before)
         return result
 
@@ -281,12 +278,12 @@ class CheckTest(CaptureTestCase):
         video = self.path("capture.mp4")
         cases = [(tiny(self.path("folder.mp4")), 1, "is a folder; give a video file name"),
                  (tiny(self.path("missing", "capture.mp4")), 1, "No such file or directory"),
-                 (tiny(self.path("locked", "capture.mp4")), 1, "Permission denied"),
+                 (tiny(self.path("locked", "capture.mp4")), 1, self.locked),
                  (tiny(self.path("taken", "capture.mp4")), 1, "Not a directory"),
                  (tiny(video), 1, "ffmpeg is not installed"),
                  (tiny(self.path("taken")), 1, "is a file, not a folder"),
-                 (tiny(self.path("locked", "frames")), 1, "Permission denied"),
-                 (tiny(self.path("locked")), 1, "Permission denied"),
+                 (tiny(self.path("locked", "frames")), 1, self.locked),
+                 (tiny(self.path("locked")), 1, self.locked),
                  (tiny(self.path("other")), 1, "belongs to another capture"),
                  (tiny(video, music=missing), 1, f'cannot play "{missing}"'),
                  (tiny(video, end="60"), 2, "--to is past the end of the music"),
@@ -298,7 +295,7 @@ class CheckTest(CaptureTestCase):
                  (tiny(video, width=63), 2, "even width and height")]
         for args, status, message in cases:
             with self.subTest(args=args):
-                capture = run(*args, cwd=self.directory, env=self.env, preexec_fn=as_nobody)
+                capture = run(*args, cwd=self.directory, env=self.env)
                 self.assert_one_error_line(capture, status, message)
                 check = self.check(*args)
                 self.assertEqual((check.returncode, check.stdout, check.stderr),
@@ -320,9 +317,9 @@ class CheckTest(CaptureTestCase):
 
 
 class PathErrorTest(CaptureTestCase):
-    def capture(self, out, music=MUSIC, env=None, preexec_fn=None):
+    def capture(self, out, music=MUSIC, env=None):
         return run("--width", "16", "--height", "16", "--fps", "4", "--to", "0.5",
-                   "--music", music, out, cwd=self.directory, env=env, preexec_fn=preexec_fn)
+                   "--music", music, out, cwd=self.directory, env=env)
 
     def test_a_file_where_a_folder_is_wanted(self):
         out = self.path("taken")
@@ -332,12 +329,9 @@ class PathErrorTest(CaptureTestCase):
                                    "cannot write", "Not a directory")
 
     def test_a_folder_that_cannot_be_written(self):
-        # Root writes past permission bits: the capture gives root up first.
-        os.chmod(self.directory, 0o755)
         out = self.path("locked")
-        os.mkdir(out, 0o555)
-        self.assert_one_error_line(self.capture(out, preexec_fn=as_nobody), 1,
-                                   f'cannot write "{out}"', "Permission denied")
+        reason = unwritable_folder(self, out)
+        self.assert_one_error_line(self.capture(out), 1, f'cannot write "{out}"', reason)
 
     def test_a_video_in_a_missing_folder(self):
         out = self.path("missing", "capture.mp4")

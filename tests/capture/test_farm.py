@@ -13,7 +13,7 @@ import termios
 import time
 import unittest
 
-from testsupport import (ProgramTestCase, as_nobody, require_programs, require_root,
+from testsupport import (ProgramTestCase, require_programs, require_root, unwritable_folder,
                          run_on_terminal, run_program, temp_folder)
 
 CAPTURE = os.environ["VURNTALVEK_CAPTURE"]
@@ -127,12 +127,10 @@ def shard_captures(path):
 
 class FarmErrorTest(FarmTestCase):
     def test_bad_arguments_are_refused_before_any_shard_starts(self):
-        # Run as nobody, so that a folder without write permission is one for root too.
-        os.chmod(self.directory, 0o777)
         empty_hosts = self.path("no-hosts")
         with open(empty_hosts, "w") as file:
             file.write("# none yet\n\n")
-        os.mkdir(self.path("locked"), 0o555)
+        locked = unwritable_folder(self, self.path("locked"))
         os.mkdir(self.path("folder.mp4"))
         out = self.path("capture.mp4")
         missing = self.path("missing.mp3")
@@ -170,7 +168,7 @@ class FarmErrorTest(FarmTestCase):
                   f'cannot write "{self.path("missing", "capture.mp4")}"',
                   "No such file or directory"),
                  ([self.path("locked", "capture.mp4")], 1,
-                  f'cannot write "{self.path("locked", "capture.mp4")}"', "Permission denied")]
+                  f'cannot write "{self.path("locked", "capture.mp4")}"', locked)]
         before = sorted(os.listdir(self.directory))
         for args, status, *messages in cases:
             with self.subTest(args=args):
@@ -186,7 +184,7 @@ class FarmErrorTest(FarmTestCase):
         frames folder or a shard having appeared meanwhile."""
         started = time.monotonic()
         process = subprocess.Popen(args, cwd=self.directory, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, text=True, preexec_fn=as_nobody)
+                                   stderr=subprocess.PIPE, text=True)
         seen = []
         try:
             while process.poll() is None and time.monotonic() - started < deadline:

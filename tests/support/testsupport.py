@@ -95,15 +95,19 @@ def require_root(test, why):
         test.fail(f"needs root to {why}; scripts/test runs the tests as root under CI")
 
 
-NOBODY = 65534
-
-
-def as_nobody():
-    """For preexec_fn: the child gives up root, so that permissions apply to it."""
+def unwritable_folder(test, path):
+    """Makes a folder at `path` that whoever runs the test cannot write in, and
+    gives the system's reason when a program tries: a read-only file system
+    mounted there for root, who writes past permission bits, and a folder
+    without write permission for anyone else."""
+    os.mkdir(path)
     if os.geteuid() == 0:
-        os.setgroups([])
-        os.setgid(NOBODY)
-        os.setuid(NOBODY)
+        run_program(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", path], timeout=30,
+                    check=True)
+        test.addCleanup(run_program, ["umount", path], timeout=30, check=True)
+        return "Read-only file system"
+    os.chmod(path, 0o555)
+    return "Permission denied"
 
 
 def wait_until(timeout, condition, step=0.05):

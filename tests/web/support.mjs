@@ -184,6 +184,7 @@ function watchThePage() {
   const sources = [];
   const titles = [];
   const frames = [];
+  let drawn = 0;
   let context = null;
   const Context = window.AudioContext;
   window.AudioContext = class extends Context {
@@ -230,6 +231,7 @@ function watchThePage() {
   const frame = window.requestAnimationFrame;
   window.requestAnimationFrame = function (callback) {
     return frame.call(window, (stamp) => {
+      drawn += 1;
       frames.push(stamp);
       if (frames.length > 2) {
         frames.shift();
@@ -258,6 +260,7 @@ function watchThePage() {
   });
   window.vurnWatch = {
     sounding: () => sources.filter((s) => s.stopped === null).length,
+    drawn: () => drawn,
     titles: () => titles,
   };
 }
@@ -393,12 +396,17 @@ class Show {
     this.lastInput = Date.now();
   }
 
-  // Pauses with Space and gives the time the title holds.
+  // Pauses with Space and gives the time the title holds. The frame that
+  // takes the key still counts its time, so the title is taken as held once
+  // it stays through two frames drawn after the first look.
   async pause() {
     await this.key('Space');
     const still = async () => {
       const first = (await this.title()).now;
+      const drawn = await this.read('vurnWatch.drawn()');
       await sleep(400);
+      await until(() => this.read('vurnWatch.drawn()'), (now) => now >= drawn + 2,
+        'two frames drawn', 20);
       return first === (await this.title()).now ? first : null;
     };
     return until(still, (now) => now !== null, 'the title holding after Space', 20);
