@@ -32,10 +32,6 @@ std::string decoded(std::string_view text) {
     return out;
 }
 
-std::string wrong(const std::string& name, const std::string& wanted, const std::string& value) {
-    return name + " wants " + wanted + ", not \"" + value + "\"";
-}
-
 }  // namespace
 
 std::optional<std::string> readAddressSettings(const std::string& query, Settings& settings) {
@@ -67,7 +63,7 @@ std::optional<std::string> readAddressSettings(const std::string& query, Setting
             wanted = readStart(value, settings);
         }
         if (wanted) {
-            return wrong(name, *wanted, value);
+            return wantsInstead(name, *wanted, value);
         }
     }
     return std::nullopt;

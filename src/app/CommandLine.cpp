@@ -35,25 +35,21 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (line.outcome.kind != ArgumentsOutcome::Kind::parsed) {
         return line;
     }
-    const auto bad = [&line](const std::string& option, const std::string& wants,
-                             const std::string& value) {
-        line.outcome = {ArgumentsOutcome::Kind::bad,
-                        option + " wants " + wants + ", not \"" + value + "\""};
-        return line;
-    };
     line.settings.windowed = windowed;
     line.settings.loop = loop;
     line.settings.timeBar = true;
     line.settings.requireMusic = true;
-    const std::pair<const char*, std::optional<std::string>> read[] = {
-        {"--music", readMusic(music, line.settings)},
-        {"--size", readSize(size, line.settings)},
-        {"--scale", readScale(scale, line.settings)},
-        {"--fps", readFps(fps, line.settings)}};
-    const std::string values[] = {music, size, scale, fps};
-    for (std::size_t i = 0; i < std::size(read); ++i) {
-        if (read[i].second) {
-            return bad(read[i].first, *read[i].second, values[i]);
+    struct Value {
+        const char* option;
+        const std::string& text;
+        std::optional<std::string> (*read)(const std::string&, Settings&);
+    };
+    for (const Value& value : {Value{"--music", music, readMusic}, Value{"--size", size, readSize},
+                               Value{"--scale", scale, readScale}, Value{"--fps", fps, readFps}}) {
+        if (const std::optional<std::string> wanted = value.read(value.text, line.settings)) {
+            line.outcome = {ArgumentsOutcome::Kind::bad,
+                            wantsInstead(value.option, *wanted, value.text)};
+            return line;
         }
     }
     return line;

@@ -290,7 +290,22 @@ void Demo::pointerAt(int x, int y) {
 
 void Demo::seek(std::uint32_t ms) {
     showTimeBar();
-    moveTo(ms);
+    setTime(ms);
+    if (schedule.empty()) {
+        return;
+    }
+    const ScheduleEntry& current = schedule[currentIndex];
+    if (current.start <= ms && ms <= current.end) {
+        return;
+    }
+    current.part->leave();
+    for (std::size_t i = 0; i < schedule.size(); ++i) {
+        if (schedule[i].start <= ms && ms < schedule[i].end) {
+            currentIndex = static_cast<std::int32_t>(i);
+            schedule[i].part->enter(ms);
+            return;
+        }
+    }
 }
 
 void Demo::startAt(std::uint32_t ms) {
@@ -312,23 +327,4 @@ void Demo::setTime(std::uint32_t ms) {
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;
     audio::setPositionMs(channel, ms);
-}
-
-void Demo::moveTo(std::uint32_t ms) {
-    setTime(ms);
-    if (schedule.empty()) {
-        return;
-    }
-    const ScheduleEntry& current = schedule[currentIndex];
-    if (current.start <= ms && ms <= current.end) {
-        return;
-    }
-    current.part->leave();
-    for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (schedule[i].start <= ms && ms < schedule[i].end) {
-            currentIndex = static_cast<std::int32_t>(i);
-            schedule[i].part->enter(ms);
-            return;
-        }
-    }
 }

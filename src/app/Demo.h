@@ -100,8 +100,6 @@ public:
 private:
     void abandonStartup(const char* what);
     void endPlayback();
-    // What a seek does but show the time bar.
-    void moveTo(std::uint32_t ms);
     // Picture and music to `ms`, the rows as they stand.
     void setTime(std::uint32_t ms);
     // Where the settings start the presentation, the rows before passed in turn.

@@ -14,6 +14,11 @@ constexpr long mostPixels = 16384;
 
 }  // namespace
 
+std::string wantsInstead(const std::string& name, const std::string& wanted,
+                         const std::string& value) {
+    return name + " wants " + wanted + ", not \"" + value + "\"";
+}
+
 std::optional<std::string> readScale(const std::string& text, Settings& settings) {
     if (!parseScale(text, settings.fixedScale)) {
         return "auto or a number from 0.1 to 1";

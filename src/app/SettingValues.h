@@ -29,6 +29,10 @@ constexpr std::uint32_t longestSeconds = 24 * 3600;
 // apart from one that is not a time at all.
 std::optional<std::uint32_t> parseSeconds(const std::string& text);
 
+// What a program says of a bad value: "NAME wants WANTED, not \"VALUE\"".
+std::string wantsInstead(const std::string& name, const std::string& wanted,
+                         const std::string& value);
+
 // "auto", or a scale from 0.1 to 1; false when `text` is neither.
 bool parseScale(const std::string& text, std::optional<float>& scale);
 

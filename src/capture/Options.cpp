@@ -28,10 +28,6 @@ bool endsWith(const std::string& text, const char* suffix) {
     return true;
 }
 
-std::string wants(const char* option, const std::string& wanted, const std::string& value) {
-    return std::string(option) + " wants " + wanted + ", not \"" + value + "\"";
-}
-
 }  // namespace
 
 std::optional<Shard> parseShard(const std::string& text) {
@@ -124,7 +120,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             break;
     }
     const auto bad = [&error](const char* option, const char* wanted, const std::string& value) {
-        error = wants(option, wanted, value);
+        error = wantsInstead(option, wanted, value);
         return std::nullopt;
     };
     const char* pixels = "a whole number of pixels from 1 to 8192";

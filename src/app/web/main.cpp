@@ -59,6 +59,11 @@ void play(bool waitForAGesture) {
         fail(demo.startupError);
         return;
     }
+    // A window the GL cannot draw: a screen's pixels beyond its largest texture.
+    if (!demo.sizeError.empty()) {
+        fail(demo.sizeError);
+        return;
+    }
     if (!demo.sound) {
         fail("cannot play \"" + settings.musicPath + "\": " + demo.musicError);
         return;

@@ -11,8 +11,6 @@ mergeInto(LibraryManager.library, {
     channel: null,
     // The clock's last reading and what it was read from.
     clock: {microseconds: 0, source: '', seconds: 0},
-    // Called from the page: a function pointer and its argument.
-    again: null,
 
     // A context made before a click or a key would not be let play, and the
     // browser warns of it: the page makes it in its first gesture, at the

@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 #include "platform/web/Browser.h"

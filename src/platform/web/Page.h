@@ -22,8 +22,9 @@ void sayEnded(const std::string& line, std::function<void()> again);
 // under that name (audio::createSound).
 void loadMusic(const std::string& url, std::function<void(const std::string& error)> done);
 
-// The next click or key press on the page calls `start` in its own event, and
-// reaches nothing else.
+// The next click or key press on the page lets sound start in its own event,
+// and calls `start` when the window hands over the frame's input, as a Space
+// would; it reaches nothing else.
 void onFirstGesture(std::function<void()> start);
 
 // Calls `frame` once per animation frame until it returns false.
