@@ -1,9 +1,9 @@
 #include "FrameLoop.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/Demo.h"
-#include "app/Presentation.h"
 #include "platform/Window.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
@@ -58,8 +58,11 @@ LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
     Settings settings;
     settings.musicPath = musicPath;
     settings.fixedScale = 1.0f;
+    settings.requireMusic = true;
     Demo demo(settings);
-    if (!reportStartup(demo, "frame_loop_bench", "check the benchmark's build folder")) {
+    if (demo.failure) {
+        std::fprintf(stderr, "frame_loop_bench: %s; check the benchmark's build folder.\n",
+                     describe(*demo.failure, settings).c_str());
         return {};
     }
     // Declared after the Demo, so its GL objects go while the context exists.

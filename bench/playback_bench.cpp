@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "Timeline.h"
+#include "app/CounterClock.h"
 #include "app/Demo.h"
-#include "app/Presentation.h"
-#include "app/SystemClock.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
@@ -46,22 +45,17 @@ private:
 };
 
 // The real clock, noting how long each frame took and at which scale it was drawn.
-class NotingClock : public SystemClock {
+class NotingClock : public CounterClock {
 public:
-    std::uint64_t start() override { return previous_ = SystemClock::start(); }
-    std::uint64_t frameShown() override {
-        const std::uint64_t now = SystemClock::frameShown();
-        seconds.push_back(static_cast<double>(now - previous_) / static_cast<double>(frequency()));
+    Reading frameShown() override {
+        const Reading reading = CounterClock::frameShown();
+        seconds.push_back(reading.frameSeconds);
         scales.push_back(Renderer::instance->plan.scale);
-        previous_ = now;
-        return now;
+        return reading;
     }
 
     std::vector<double> seconds;
     std::vector<float> scales;
-
-private:
-    std::uint64_t previous_ = 0;
 };
 
 double percentile(std::vector<float> values, double share) {
@@ -79,8 +73,11 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
     if (std::strcmp(scale, "auto") != 0) {
         settings.fixedScale = static_cast<float>(std::atof(scale));
     }
+    settings.requireMusic = true;
     Demo demo(settings);
-    if (!reportStartup(demo, "playback_bench", "check the benchmark's build folder")) {
+    if (demo.failure) {
+        std::fprintf(stderr, "playback_bench: %s; check the benchmark's build folder.\n",
+                     describe(*demo.failure, settings).c_str());
         return 1;
     }
     TalvekPart tunnel;
@@ -93,7 +90,7 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
     demo.addEntry(&shown, 0, ms);
     NotingClock clock;
     if (!demo.run(clock)) {
-        reportError("playback_bench", demo.initError);
+        std::fprintf(stderr, "playback_bench: %s.\n", describe(*demo.failure, settings).c_str());
         return 1;
     }
     demo.clear();

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CounterClock.h"
+#include "app/FrameClock.h"
 #include "app/InputHandlers.h"
-#include "app/SystemClock.h"
 #include "platform/Audio.h"
-#include "platform/StopSignal.h"
 #include "platform/Window.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
@@ -35,26 +35,26 @@ Demo::Demo(Settings settings)
     // and music that cannot be played is better said before.
     system = audio::createSystem();
     audio::init(system, 1);
+    std::string musicError;
     sound = audio::createSound(system, this->settings.musicPath.c_str(), musicError);
     if (!sound && this->settings.requireMusic) {
+        failure = StartupFailure{StartupFailure::Kind::music, musicError};
         instance = nullptr;
         return;
     }
     if (!window::init()) {
-        abandonStartup("cannot start the window system");
+        abandonStartup(StartupFailure::Kind::windowSystem);
         return;
     }
     if (!window::open(
             static_cast<int>(width), static_cast<int>(height), 8, 8, 8, 0, 32, 0,
             this->settings.windowed ? window::Mode::windowed : window::Mode::fullscreen)) {
-        const std::string what = "cannot open the " + std::to_string(width) + "x" +
-                                 std::to_string(height) + " OpenGL window";
-        abandonStartup(what.c_str());
+        abandonStartup(StartupFailure::Kind::window);
         return;
     }
     window::setTitle(title.c_str());
     if (!window::loadGlEntryPoints()) {
-        abandonStartup("cannot load the OpenGL entry points");
+        abandonStartup(StartupFailure::Kind::glEntryPoints);
         return;
     }
     renderer_ = std::make_unique<Renderer>();
@@ -72,9 +72,8 @@ Demo::Demo(Settings settings)
     const auto pixelsDown = static_cast<int>(renderer_->resolution[1]);
     const int largest = Renderer::largestSide();
     if (pixelsAcross > largest || pixelsDown > largest) {
-        sizeError = "a window of " + std::to_string(pixelsAcross) + "x" +
-                    std::to_string(pixelsDown) + " pixels is more than this OpenGL draws (" +
-                    std::to_string(largest) + " a side at most)";
+        failure = StartupFailure{StartupFailure::Kind::windowTooLarge, "", pixelsAcross, pixelsDown,
+                                 largest};
         renderer_.reset();
         window::terminate();
         instance = nullptr;
@@ -91,10 +90,14 @@ Demo::~Demo() {
     instance = nullptr;
 }
 
-void Demo::abandonStartup(const char* what) {
-    startupError = std::string(what) + " (" + window::lastError() + ")";
+void Demo::abandonStartup(StartupFailure::Kind kind) {
+    failure = StartupFailure{kind, window::lastError()};
     window::terminate();
     instance = nullptr;
+}
+
+std::uint32_t Demo::musicLengthMs() const {
+    return renderer_ ? renderer_->songLengthMs : 0;
 }
 
 void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
@@ -106,8 +109,12 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 }
 
 bool Demo::run() {
-    SystemClock clock;
-    return run(clock);
+    if (!start()) {
+        return false;
+    }
+    while (step()) {
+    }
+    return true;
 }
 
 bool Demo::run(FrameClock& clock) {
@@ -119,26 +126,31 @@ bool Demo::run(FrameClock& clock) {
     return true;
 }
 
+bool Demo::start() {
+    ownClock_ = std::make_unique<CounterClock>();
+    return start(*ownClock_);
+}
+
 bool Demo::start(FrameClock& clock) {
     if (schedule.empty()) {
         return true;
     }
     for (const ScheduleEntry& row : schedule) {
         if (!row.part->initialized && !row.part->init()) {
-            initError = row.part->initError;
+            failure = StartupFailure{StartupFailure::Kind::sceneBuild, row.part->initError};
             return false;
         }
     }
     if (settings.timeBar && !timeBarPainter_) {
         timeBarPainter_ = std::make_unique<TimeBarPainter>();
-        if (!timeBarPainter_->build(initError)) {
+        std::string error;
+        if (!timeBarPainter_->build(error)) {
+            failure = StartupFailure{StartupFailure::Kind::sceneBuild, error};
             return false;
         }
     }
     endMs = schedule.back().end;
     clock_ = &clock;
-    secondsPerTick_ = 1.0 / static_cast<double>(clock.frequency());
-    previousTicks_ = clock.start();
     if (sound) {
         channel = audio::play(system, sound);
     }
@@ -146,12 +158,16 @@ bool Demo::start(FrameClock& clock) {
     schedule[0].part->enter(0);
     running = true;
     if (settings.startMs > 0) {
-        startAt(settings.startMs);
+        // As if played to there, so that a part that counts its visits shows
+        // what a play from the start shows there.
+        playRowsTo(settings.startMs);
+        setTime(settings.startMs);
     }
     if (settings.startPaused) {
         paused = true;
         audio::setPaused(channel, true);
     }
+    clock.start(timeSec);
     return true;
 }
 
@@ -160,34 +176,27 @@ bool Demo::step() {
         return false;
     }
     FrameClock& clock = *clock_;
-    if (!running || !window::isOpen() || StopSignal::received() != 0 || !clock.moreFrames() ||
-        nowMs >= endMs) {
+    if (!running || !window::isOpen() || !clock.moreFrames() || nowMs >= endMs) {
         clock_ = nullptr;
         endPlayback();
         return false;
     }
-    if (nowMs >= schedule[currentIndex].end) {
-        schedule[currentIndex].part->leave();
-        ++currentIndex;
-        schedule[currentIndex].part->enter(nowMs);
-    }
+    playRowsTo(nowMs);
     const bool playedThrough = !paused;
     moved_ = false;
     Part* part = schedule[currentIndex].part;
     const FrameStep frame = pacer_.next(part, paused, picture());
     const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
-    if (clock.pictureWanted()) {
-        if (frame.drawScene) {
-            renderer_->plan = frame.plan;
-            part->render(nowMs);
-        }
-        if (frame.showStill) {
-            renderer_->showStill();
-        }
-        // Over the window only: the still keeps the scene's picture alone.
-        if (timeBarShown) {
-            drawTimeBar();
-        }
+    if (frame.drawScene) {
+        renderer_->plan = frame.plan;
+        part->render(nowMs);
+    }
+    if (frame.showStill) {
+        renderer_->showStill();
+    }
+    // Over the window only: the still keeps the scene's picture alone.
+    if (timeBarShown) {
+        drawTimeBar();
     }
     if (frame.idle) {
         // Woken in time to take the bar away.
@@ -198,20 +207,17 @@ bool Demo::step() {
         window::swapBuffers();
     }
 
-    // Read in every frame, so the ticks of paused frames are dropped.
-    const std::uint64_t ticks = clock.frameShown();
-    const auto elapsedTicks = static_cast<std::int64_t>(ticks - previousTicks_);
-    previousTicks_ = ticks;
-    const double elapsedSeconds = static_cast<double>(elapsedTicks) * secondsPerTick_;
-    timeBarTimer_.frameShown(ticks, clock.frequency());
-    pacer_.frameDone(elapsedSeconds);
+    // Read in every frame, so the time of paused frames is dropped.
+    const FrameClock::Reading reading = clock.frameShown();
+    timeBarTimer_.frameShown(reading.frameSeconds);
+    pacer_.frameDone(reading.frameSeconds);
     // Input takes effect at the frame's end, in the swap: a frame counts as
     // long as the music played through it, so the one that paused it does,
     // and the one that resumed it or moved picture and music elsewhere does
     // not. Otherwise every pause or jump would part picture and music by up to
     // a frame, and pauses would add up.
     if (playedThrough && !moved_) {
-        timeSec += elapsedSeconds;
+        timeSec = reading.seconds;
         nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
     }
     // Looping, the end is a turn, taken before the title could show a time past it.
@@ -241,16 +247,12 @@ void Demo::startOver() {
     if (schedule.empty()) {
         return;
     }
-    moved_ = true;
     // Left already when a seek went to the end; leaving twice is harmless.
     schedule[currentIndex].part->leave();
     for (const ScheduleEntry& row : schedule) {
         row.part->rewind();
     }
-    ++seeks_;
-    nowMs = 0;
-    timeSec = 0.0;
-    audio::setPositionMs(channel, 0);
+    setTime(0);
     currentIndex = 0;
     schedule[0].part->enter(0);
 }
@@ -273,6 +275,14 @@ PictureKey Demo::picture() const {
 void Demo::togglePause() {
     paused = !paused;
     audio::setPaused(channel, paused);
+    if (!paused) {
+        // The resumed frame counts none of its time: picture and music go on
+        // together from here.
+        moved_ = true;
+        if (clock_) {
+            clock_->moved(timeSec);
+        }
+    }
     showTimeBar();
 }
 
@@ -308,17 +318,15 @@ void Demo::seek(std::uint32_t ms) {
     }
 }
 
-void Demo::startAt(std::uint32_t ms) {
-    // As if played to there: each row before is entered and left in turn, as
-    // the loop goes, so a part that counts its visits shows what a play from
-    // the start shows there.
+void Demo::playRowsTo(std::uint32_t ms) {
     const auto last = static_cast<std::int32_t>(schedule.size()) - 1;
-    while (currentIndex < last && schedule[currentIndex].end <= ms) {
+    while (currentIndex < last && ms >= schedule[currentIndex].end) {
+        const std::uint32_t cut = schedule[currentIndex].end;
         schedule[currentIndex].part->leave();
         ++currentIndex;
-        schedule[currentIndex].part->enter(schedule[currentIndex - 1].end);
+        const bool passedOver = currentIndex < last && ms >= schedule[currentIndex].end;
+        schedule[currentIndex].part->enter(passedOver ? cut : ms);
     }
-    setTime(ms);
 }
 
 void Demo::setTime(std::uint32_t ms) {
@@ -327,4 +335,7 @@ void Demo::setTime(std::uint32_t ms) {
     nowMs = ms;
     timeSec = static_cast<double>(ms) / 1000.0;
     audio::setPositionMs(channel, ms);
+    if (clock_) {
+        clock_->moved(timeSec);
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/FramePacer.h"
 #include "app/ScheduleEntry.h"
 #include "app/Settings.h"
+#include "app/StartupFailure.h"
 #include "app/TimeBar.h"
 
 class FrameClock;
@@ -35,7 +36,7 @@ public:
     void addEntry(Part* part, std::uint32_t start, std::uint32_t end);
 
     // Plays the schedule in real time. Returns false when a part failed to
-    // initialise.
+    // initialise (`failure` says why).
     bool run();
     // Plays the schedule at the times `clock` gives: start, then every step.
     bool run(FrameClock& clock);
@@ -45,8 +46,12 @@ public:
     // music and enters the first row; false when a part failed to initialise.
     // Each step is one frame; false once the playback has ended, with
     // everything released.
+    bool start();
     bool start(FrameClock& clock);
     bool step();
+
+    // The music's length as the audio measured it; 0 without music.
+    std::uint32_t musicLengthMs() const;
 
     // Removes every row; the parts are neither called nor deleted.
     void clear();
@@ -87,30 +92,26 @@ public:
     audio::Channel* channel = nullptr;
 
     Settings settings;
-    // Set when start-up was abandoned: what failed, as one sentence.
-    std::string startupError;
-    // Set when start-up was abandoned because the window is larger than the
-    // GL draws: says so, as one sentence.
-    std::string sizeError;
-    // Why the music could not be loaded, when `sound` is null.
-    std::string musicError;
-    // Why a part's init failed, when run returned false.
-    std::string initError;
+    // Set when the presentation cannot start: by the constructor (music,
+    // window) or by start (a scene that does not build).
+    std::optional<StartupFailure> failure;
 
 private:
-    void abandonStartup(const char* what);
+    void abandonStartup(StartupFailure::Kind kind);
     void endPlayback();
     // Picture and music to `ms`, the rows as they stand.
     void setTime(std::uint32_t ms);
-    // Where the settings start the presentation, the rows before passed in turn.
-    void startAt(std::uint32_t ms);
+    // Makes the row of `ms` current as playing on to it would: each row from
+    // the current one is left and the next entered in turn, a row passed over
+    // at its start and the row of `ms` at `ms`.
+    void playRowsTo(std::uint32_t ms);
     void drawTimeBar();
     PictureKey picture() const;
 
+    // The clock start() uses when given none: real time.
+    std::unique_ptr<FrameClock> ownClock_;
     // While playing: the clock the frames take their time from.
     FrameClock* clock_ = nullptr;
-    double secondsPerTick_ = 0.0;
-    std::uint64_t previousTicks_ = 0;
     // Set when picture and music moved during the frame in progress.
     bool moved_ = false;
     std::unique_ptr<Renderer> renderer_;

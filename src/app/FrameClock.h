@@ -1,32 +1,36 @@
 #pragma once
 
-#include <cstdint>
-
-// The frame loop's only source of time. The demo reads the system's counter;
-// a capture steps through the times of the frames it wants and takes each
+// The frame loop's only source of time. The demo's clock runs in real time;
+// a capture's steps through the times of the frames it wants and takes each
 // finished picture.
 //
-// The loop calls start() once, as the music starts, and then for every frame
-// moreFrames() before it begins, pictureWanted() before it draws, and
-// frameShown() once the frame is shown and its input handled. Unless paused,
-// the demo time advances by the difference of successive readings.
+// The loop calls start() once as playback begins, then for every frame
+// moreFrames() before it begins and frameShown() once it is shown and its
+// input handled. Whenever input sets picture and music to a time together (a
+// jump, a resume, a turn of the loop), it calls moved() with that time, which
+// the next reading then gives: input takes effect at the end of the frame in
+// progress, and that frame's time is not counted.
 class FrameClock {
 public:
+    struct Reading {
+        // Real seconds from the last reading (or the start) to this one: how
+        // long the frame took.
+        double frameSeconds = 0.0;
+        // The presentation's time for the next frame, in seconds.
+        double seconds = 0.0;
+    };
+
     virtual ~FrameClock() = default;
 
-    // Readings per second.
-    virtual std::uint64_t frequency() const = 0;
+    // Playback begins, picture and music at `seconds`.
+    virtual void start(double seconds) = 0;
 
-    // The reading that stands for demo time 0.
-    virtual std::uint64_t start() = 0;
+    // Picture and music were set to `seconds` together.
+    virtual void moved(double seconds) = 0;
 
     // False once no further frame is wanted: the playback ends.
     virtual bool moreFrames() const = 0;
 
-    // Whether anybody looks at the coming frame. A frame nobody looks at only
-    // carries the driver through its rows; its scene need not be drawn.
-    virtual bool pictureWanted() const = 0;
-
-    // The reading right after a frame has been shown.
-    virtual std::uint64_t frameShown() = 0;
+    // Right after a frame has been shown.
+    virtual Reading frameShown() = 0;
 };

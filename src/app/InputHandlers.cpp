@@ -1,7 +1,5 @@
 #include "app/InputHandlers.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -10,13 +8,9 @@
 #include "render/Renderer.h"
 
 void onResize(int width, int height) {
-    Renderer* renderer = Renderer::instance;
-    if (!renderer) {
-        return;
+    if (Renderer* renderer = Renderer::instance) {
+        renderer->windowResized(width, height);
     }
-    renderer->resolution[0] = static_cast<float>(width);
-    renderer->resolution[1] = static_cast<float>(height);
-    glViewport(0, 0, width, height);
 }
 
 namespace {

@@ -1,30 +1,32 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <string>
+#include <memory>
+#include <optional>
 
-class Demo;
-class Part;
+#include "app/Demo.h"
+#include "app/Settings.h"
+#include "app/StartupFailure.h"
+#include "scenes/TalvekPart.h"
+#include "scenes/VurnPart.h"
 
-// The rows of the presentation's timeline; the last one ends with the music.
-void addPresentationRows(Demo& demo, Part& tunnel, Part& lattice, std::uint32_t songLengthMs);
+// The presentation as every program plays it: the Demo with its window and
+// music, the two scenes, and the timeline's rows, the last one ending with
+// the music.
+class Presentation {
+public:
+    explicit Presentation(const Settings& settings);
+    ~Presentation();
+    Presentation(const Presentation&) = delete;
+    Presentation& operator=(const Presentation&) = delete;
 
-// Writes "<program>: <sentence>." to stderr.
-void reportError(const char* program, const std::string& sentence);
+    Demo& demo() { return demo_; }
 
-// Checks that the Demo started and has its music; otherwise reports what
-// failed in one line, ending with `musicAdvice` when the music is at fault,
-// and returns false.
-bool reportStartup(const Demo& demo, const char* program, const char* musicAdvice);
+    // Why it cannot play: set once built, or once started.
+    const std::optional<StartupFailure>& failure() const { return demo_.failure; }
 
-// What to do when the music at `musicPath` cannot be played.
-const char* musicAdvice(const std::string& musicPath);
-
-// Runs `work`, a program's whole task, with SIGINT and SIGTERM as requests to
-// stop (StopSignal, with `stopGraceSeconds`): a stop that came meanwhile ends
-// the process as killed by it once `work` is done. Memory that runs out is
-// said in one line ending with `memoryAdvice`, status 1, after everything
-// `work` held was released. Otherwise returns `work`'s status.
-int runStoppable(const char* program, unsigned stopGraceSeconds, const char* memoryAdvice,
-                 const std::function<int()>& work);
+private:
+    Demo demo_;
+    // Made once the Demo has its GL context, and deleted while it still has it.
+    std::unique_ptr<TalvekPart> tunnel_;
+    std::unique_ptr<VurnPart> lattice_;
+};

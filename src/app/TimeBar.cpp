@@ -29,17 +29,14 @@ TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,
 
 TimeBarTimer::TimeBarTimer(double holdSeconds) : holdSeconds_(holdSeconds) {}
 
-void TimeBarTimer::frameShown(std::uint64_t ticks, std::uint64_t ticksPerSecond) {
-    now_ = ticks;
-    ticksPerSecond_ = ticksPerSecond;
+void TimeBarTimer::frameShown(double frameSeconds) {
+    now_ += frameSeconds;
     if (requested_) {
         requested_ = false;
-        until_ =
-            ticks + static_cast<std::uint64_t>(holdSeconds_ * static_cast<double>(ticksPerSecond));
+        until_ = now_ + holdSeconds_;
     }
 }
 
 double TimeBarTimer::secondsLeft() const {
-    return shown() ? static_cast<double>(until_ - now_) / static_cast<double>(ticksPerSecond_)
-                   : 0.0;
+    return shown() ? until_ - now_ : 0.0;
 }

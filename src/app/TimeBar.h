@@ -22,8 +22,8 @@ public:
     // input has been shown.
     void request() { requested_ = true; }
 
-    // The clock's reading after a frame was shown, at `ticksPerSecond`.
-    void frameShown(std::uint64_t ticks, std::uint64_t ticksPerSecond);
+    // A frame was shown, `frameSeconds` after the one before.
+    void frameShown(double frameSeconds);
 
     bool shown() const { return now_ < until_; }
 
@@ -33,7 +33,7 @@ public:
 private:
     double holdSeconds_;
     bool requested_ = false;
-    std::uint64_t now_ = 0;
-    std::uint64_t until_ = 0;
-    std::uint64_t ticksPerSecond_ = 1;
+    // Real seconds since it was made, at the last frame shown.
+    double now_ = 0.0;
+    double until_ = 0.0;
 };

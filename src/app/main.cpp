@@ -1,39 +1,46 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/Demo.h"
 #include "app/Presentation.h"
-#include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "platform/Program.h"
 
 namespace {
 
-constexpr const char* program = "vurntalvek";
+constexpr const char* name = "vurntalvek";
 // A frame of a huge window can take far longer to draw than anybody waits
 // after Ctrl+C: past this, the program ends where it is.
 constexpr unsigned stopGraceSeconds = 1;
 
+// Says why the presentation could not play, with what to do; the status.
+int reportFailure(const StartupFailure& failure, const Settings& settings) {
+    std::string sentence = describe(failure, settings);
+    int status = 1;
+    switch (failure.kind) {
+        case StartupFailure::Kind::music:
+            sentence += std::string("; ") + musicAdvice(settings.musicPath);
+            break;
+        case StartupFailure::Kind::windowSystem:
+        case StartupFailure::Kind::window:
+        case StartupFailure::Kind::glEntryPoints:
+            sentence += "; it needs an X display with OpenGL 3.3 or newer";
+            break;
+        case StartupFailure::Kind::windowTooLarge:
+            sentence += "; give a smaller --size";
+            status = 2;
+            break;
+        case StartupFailure::Kind::sceneBuild:
+            break;
+    }
+    program::reportError(name, sentence);
+    return status;
+}
+
 int play(const Settings& settings) {
-    Demo demo(settings);
-    if (!demo.sizeError.empty()) {
-        reportError(program, demo.sizeError + "; give a smaller --size");
-        return 2;
+    Presentation presentation(settings);
+    if (!presentation.failure() && presentation.demo().run()) {
+        return 0;
     }
-    if (!reportStartup(demo, program, musicAdvice(settings.musicPath))) {
-        return 1;
-    }
-    // Declared after the Demo, so they are deleted while its GL context exists.
-    TalvekPart tunnel;
-    VurnPart lattice;
-    addPresentationRows(demo, tunnel, lattice, Renderer::instance->songLengthMs);
-    const bool played = demo.run();
-    demo.clear();
-    if (!played) {
-        reportError(program, demo.initError);
-        return 1;
-    }
-    return 0;
+    return reportFailure(*presentation.failure(), settings);
 }
 
 }  // namespace
@@ -46,11 +53,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", line.outcome.text.c_str());
             return 0;
         case ArgumentsOutcome::Kind::bad:
-            reportError(program, line.outcome.text + "; see vurntalvek --help");
+            program::reportError(name, line.outcome.text + "; see vurntalvek --help");
             return 2;
         case ArgumentsOutcome::Kind::parsed:
             break;
     }
-    return runStoppable(program, stopGraceSeconds, "give a smaller --size or --scale",
-                        [&line] { return play(line.settings); });
+    return program::runStoppable(name, stopGraceSeconds, "give a smaller --size or --scale",
+                                 [&line] { return play(line.settings); });
 }

@@ -5,45 +5,32 @@
 
 namespace {
 
-constexpr std::uint64_t ticksPerMs = 1000000;
+// The middle of the frame's millisecond, so that the driver, which truncates,
+// lands on it.
+double secondsOf(std::uint32_t ms) {
+    return (static_cast<double>(ms) + 0.5) / 1000.0;
+}
 
 }  // namespace
 
-CaptureClock::CaptureClock(std::vector<FrameTime> frames, KeptFrameCallback onKept)
-    : frames_(std::move(frames)), onKept_(std::move(onKept)) {}
-
-std::uint64_t CaptureClock::frequency() const {
-    return 1000 * ticksPerMs;
-}
-
-std::uint64_t CaptureClock::start() {
-    return ticksOf(0);
-}
+CaptureClock::CaptureClock(std::vector<std::uint32_t> framesMs, FrameCallback onFrame)
+    : framesMs_(std::move(framesMs)), onFrame_(std::move(onFrame)) {}
 
 bool CaptureClock::moreFrames() const {
-    return !ended_ && shown_ < frames_.size();
+    return !ended_ && shown_ < framesMs_.size();
 }
 
-bool CaptureClock::pictureWanted() const {
-    return shown_ < frames_.size() && frames_[shown_].kept;
-}
-
-std::uint64_t CaptureClock::frameShown() {
-    if (shown_ < frames_.size()) {
-        if (frames_[shown_].kept && !onKept_(kept_++)) {
+FrameClock::Reading CaptureClock::frameShown() {
+    if (framesMs_.empty()) {
+        return {};
+    }
+    const std::uint32_t shownMs = framesMs_[std::min(shown_, framesMs_.size() - 1)];
+    if (shown_ < framesMs_.size()) {
+        if (!onFrame_(shown_)) {
             ended_ = true;
         }
         ++shown_;
     }
-    return ticksOf(std::min(shown_, frames_.size() - 1));
-}
-
-// The middle of the frame's millisecond, so the driver's clock, which
-// truncates, lands on it; time 0 is where the driver starts.
-std::uint64_t CaptureClock::ticksOf(std::size_t frame) const {
-    if (frames_.empty()) {
-        return 0;
-    }
-    const std::uint64_t ms = frames_[frame].ms;
-    return ms == 0 ? 0 : ms * ticksPerMs + ticksPerMs / 2;
+    const std::uint32_t nextMs = framesMs_[std::min(shown_, framesMs_.size() - 1)];
+    return {static_cast<double>(nextMs - shownMs) / 1000.0, secondsOf(nextMs)};
 }

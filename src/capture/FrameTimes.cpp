@@ -1,7 +1,5 @@
 #include "capture/FrameTimes.h"
 
-#include <algorithm>
-
 #include "TimeText.h"
 
 namespace {
@@ -50,24 +48,10 @@ FrameSpan shardSpan(std::uint64_t count, std::uint32_t index, std::uint32_t shar
     return {first, count * index / shards - first};
 }
 
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps,
-                                  std::vector<std::uint32_t> rowEnds) {
-    std::vector<FrameTime> frames;
-    if (span.count == 0) {
-        return frames;
-    }
-    const std::uint32_t firstMs = frameMs(fromMs, span.first, fps);
-    if (firstMs > 0) {
-        frames.push_back({0, false});
-        std::sort(rowEnds.begin(), rowEnds.end());
-        for (const std::uint32_t end : rowEnds) {
-            if (end > 0 && end < firstMs) {
-                frames.push_back({end, false});
-            }
-        }
-    }
+std::vector<std::uint32_t> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps) {
+    std::vector<std::uint32_t> frames;
     for (std::uint64_t k = span.first; k < span.first + span.count; ++k) {
-        frames.push_back({frameMs(fromMs, k, fps), true});
+        frames.push_back(frameMs(fromMs, k, fps));
     }
     return frames;
 }

@@ -5,13 +5,6 @@
 #include <string>
 #include <vector>
 
-// One frame the driver draws, at a demo time in milliseconds. Frames that are
-// not kept only carry the driver through its rows.
-struct FrameTime {
-    std::uint32_t ms;
-    bool kept;
-};
-
 // The demo times [fromMs, toMs) a capture covers.
 struct CaptureRange {
     std::uint32_t fromMs;
@@ -46,9 +39,5 @@ struct FrameSpan {
 // frame; a shard is empty only when there are fewer frames than shards.
 FrameSpan shardSpan(std::uint64_t count, std::uint32_t index, std::uint32_t shards);
 
-// The frames the driver draws for the output frames `span` of a capture from
-// `fromMs`: those, kept, after unkept ones at 0 ms and at each row end before
-// the first, so the driver enters every row in order as when played from the
-// start. Empty for an empty span.
-std::vector<FrameTime> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps,
-                                  std::vector<std::uint32_t> rowEnds);
+// The demo times of the output frames `span` of a capture from `fromMs`.
+std::vector<std::uint32_t> frameTimes(std::uint32_t fromMs, FrameSpan span, std::uint32_t fps);

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Demo.h"
 #include "app/Presentation.h"
 #include "capture/BoxFilter.h"
 #include "capture/CaptureClock.h"
@@ -14,22 +13,20 @@
 #include "capture/ProgressBar.h"
 #include "capture/SavedFrame.h"
 #include "platform/Audio.h"
+#include "platform/Program.h"
 #include "platform/StopSignal.h"
 #include "platform/capture/CaptureWindow.h"
 #include "render/OffscreenTarget.h"
-#include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
 
 namespace {
 
-constexpr const char* program = "vurntalvek-capture";
+constexpr const char* name = "vurntalvek-capture";
 // Enough to stop ffmpeg and remove what is incomplete; past this, the program
 // ends where it is (a frame too large to finish in time, say).
 constexpr unsigned stopGraceSeconds = 5;
 
 int fail(const std::string& error) {
-    reportError(program, error);
+    program::reportError(name, error);
     return 1;
 }
 
@@ -79,7 +76,7 @@ std::optional<std::uint32_t> musicLengthMs(const std::string& path) {
     const std::unique_ptr<audio::Sound, SoundReleaser> sound(
         audio::createSound(system.get(), path.c_str(), error));
     if (!sound) {
-        reportError(program, "cannot play \"" + path + "\": " + error + "; " + musicAdvice(path));
+        fail("cannot play \"" + path + "\": " + error + "; " + musicAdvice(path));
         return std::nullopt;
     }
     std::uint32_t ms = 0;
@@ -173,6 +170,24 @@ int runJoin(const Options& options) {
     return endEarly(sink, done, count, error);
 }
 
+// Says why the presentation could not start, as the capture words it; the status.
+int startupFailed(const StartupFailure& failure, const Settings& settings) {
+    const std::string sentence = describe(failure, settings);
+    switch (failure.kind) {
+        case StartupFailure::Kind::music:
+            return fail(sentence + "; " + musicAdvice(settings.musicPath));
+        case StartupFailure::Kind::windowSystem:
+        case StartupFailure::Kind::window:
+        case StartupFailure::Kind::glEntryPoints:
+            return fail(sentence + "; it needs an X display with OpenGL 3.3 or newer");
+        case StartupFailure::Kind::windowTooLarge:
+            return badOption(sentence + "; give a smaller --width, --height or --supersample");
+        case StartupFailure::Kind::sceneBuild:
+            break;
+    }
+    return fail(sentence);
+}
+
 // The frames of the capture, or of its shard, drawn by the demo's driver.
 int runCapture(const Options& options) {
     const int drawWidth = options.width * options.supersample;
@@ -182,23 +197,22 @@ int runCapture(const Options& options) {
     settings.musicPath = options.music;
     settings.fixedScale = options.scale;
     settings.requireMusic = true;
-    Demo demo(settings);
-    if (!demo.sizeError.empty()) {
-        return badOption(demo.sizeError + "; give a smaller --width, --height or --supersample");
+    Presentation presentation(settings);
+    if (presentation.failure()) {
+        return startupFailed(*presentation.failure(), settings);
     }
-    if (!reportStartup(demo, program, musicAdvice(options.music))) {
-        return 1;
-    }
-    const std::uint32_t musicMs = Renderer::instance->songLengthMs;
-    const std::optional<CaptureRange> range = rangeWithFrames(options, musicMs);
+    Demo& demo = presentation.demo();
+    const std::optional<CaptureRange> range = rangeWithFrames(options, demo.musicLengthMs());
     if (!range) {
         return 2;
     }
     const std::uint64_t total = frameCount(*range, options.fps);
-    std::string error;
     const FrameSpan span = options.shard
                                ? shardSpan(total, options.shard->index, options.shard->count)
                                : FrameSpan{0, total};
+    // A shard starts at its first frame, as if played to there.
+    demo.settings.startMs = frameMs(range->fromMs, span.first, options.fps);
+    std::string error;
     std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, span.first, error);
     if (!sink) {
         return openFailed(options, span.count, error);
@@ -208,24 +222,15 @@ int runCapture(const Options& options) {
         return 0;
     }
 
-    // Declared after the Demo, so they are deleted while its GL context exists.
     OffscreenTarget target(drawWidth, drawHeight);
     target.bind();
-    TalvekPart tunnel;
-    VurnPart lattice;
-    addPresentationRows(demo, tunnel, lattice, musicMs);
-    std::vector<std::uint32_t> rowEnds;
-    for (const ScheduleEntry& row : demo.schedule) {
-        rowEnds.push_back(row.end);
-    }
-
     std::uint64_t done = 0;
     bool played = false;
     {
         ProgressBar progress(stderr, span.count);
         progress.update(0);
         std::vector<std::uint8_t> reduced;
-        CaptureClock clock(frameTimes(range->fromMs, span, options.fps, rowEnds), [&](std::size_t) {
+        CaptureClock clock(frameTimes(range->fromMs, span, options.fps), [&](std::size_t) {
             const std::vector<std::uint8_t> samples = target.readPixels();
             if (options.supersample > 1) {
                 reduceBoxes(samples, options.width, options.height, options.supersample, reduced);
@@ -238,12 +243,11 @@ int runCapture(const Options& options) {
         });
         played = demo.run(clock);
     }
-    demo.clear();
     if (played && error.empty() && done == span.count && sink->finish(error)) {
         return 0;
     }
     if (!played && StopSignal::received() == 0) {
-        return fail(demo.initError);
+        return startupFailed(*presentation.failure(), settings);
     }
     return endEarly(sink, done, span.count,
                     error.empty()
@@ -271,7 +275,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runStoppable(program, stopGraceSeconds,
-                        "give a smaller --width, --height or --supersample",
-                        [argc, argv] { return run(argc, argv); });
+    return program::runStoppable(name, stopGraceSeconds,
+                                 "give a smaller --width, --height or --supersample",
+                                 [argc, argv] { return run(argc, argv); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/GlfwContext.h"
+#include "platform/StopSignal.h"
 #include "platform/WindowCallbacks.h"
 
 namespace window {
@@ -186,7 +187,8 @@ bool isOpen() {
     if (!state.handle || state.closed) {
         return false;
     }
-    if (glfwWindowShouldClose(state.handle)) {
+    // A stop signal asks the window to close as its close button does.
+    if (glfwWindowShouldClose(state.handle) || StopSignal::received() != 0) {
         // The window goes from the screen at once; its context is kept for teardown.
         glfwHideWindow(state.handle);
         state.closed = true;

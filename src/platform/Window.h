@@ -45,8 +45,9 @@ void setMousePosCallback(MousePosCallback callback);
 void setMouseWheelCallback(MouseWheelCallback callback);
 void setCharCallback(CharCallback callback);
 
-// False once the window has been asked to close; the GL context stays usable
-// until terminate so that GL objects can still be deleted.
+// False once the window has been asked to close (by the window system or by a
+// signal to stop); the GL context stays usable until terminate so that GL
+// objects can still be deleted.
 bool isOpen();
 
 // Shows the frame, then runs the callbacks for the events that have arrived.

@@ -36,6 +36,12 @@ Renderer::~Renderer() {
     instance = nullptr;
 }
 
+void Renderer::windowResized(int width, int height) {
+    resolution[0] = static_cast<float>(width);
+    resolution[1] = static_cast<float>(height);
+    glViewport(0, 0, width, height);
+}
+
 void Renderer::drawPass(ShaderProgram& program, float seconds) {
     glClear(GL_DEPTH_BUFFER_BIT);
     program.bind();

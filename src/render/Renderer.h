@@ -28,6 +28,9 @@ public:
     // Copies the still into the bound framebuffer.
     void showStill();
 
+    // The window is now this many pixels: passes fill it.
+    void windowResized(int width, int height);
+
     // The widest and tallest picture the GL can draw and keep (viewport and
     // texture limits), in pixels.
     static int largestSide();

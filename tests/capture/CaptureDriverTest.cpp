@@ -8,7 +8,7 @@
 #include "TempFolder.h"
 #include "Timeline.h"
 #include "app/Demo.h"
-#include "app/Presentation.h"
+#include "app/TimelineRows.h"
 #include "capture/CaptureClock.h"
 #include "capture/FrameTimes.h"
 #include "platform/capture/CaptureWindow.h"
@@ -57,23 +57,21 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps,
     capture::setWindowSize(40, 20);
     Settings settings;
     settings.musicPath = VURNTALVEK_CAPTURE_MUSIC;
+    const FrameSpan span = shardSpan(frameCount({fromMs, toMs}, fps), shard, shards);
+    // As the capture does: the shard starts at its first frame.
+    settings.startMs = frameMs(fromMs, span.first, fps);
     Demo demo(settings);
-    EXPECT_TRUE(demo.startupError.empty()) << demo.startupError;
-    EXPECT_NE(demo.sound, nullptr) << demo.musicError;
+    EXPECT_FALSE(demo.failure);
+    EXPECT_NE(demo.sound, nullptr);
     if (!demo.sound) {
         return run;
     }
     run.resolution = Renderer::instance->resolution;
-    run.musicMs = Renderer::instance->songLengthMs;
+    run.musicMs = demo.musicLengthMs();
     NotingPart tunnel("tunnel", run.calls);
     NotingPart lattice("lattice", run.calls);
-    addPresentationRows(demo, tunnel, lattice, run.musicMs);
-    std::vector<std::uint32_t> rowEnds;
-    for (const ScheduleEntry& row : demo.schedule) {
-        rowEnds.push_back(row.end);
-    }
-    const FrameSpan span = shardSpan(frameCount({fromMs, toMs}, fps), shard, shards);
-    CaptureClock clock(frameTimes(fromMs, span, fps, rowEnds), [&](std::size_t index) {
+    addTimelineRows(demo, tunnel, lattice);
+    CaptureClock clock(frameTimes(fromMs, span, fps), [&](std::size_t index) {
         run.keptIndices.push_back(index);
         return true;
     });
@@ -141,7 +139,7 @@ TEST(CaptureDriverTest, LateStartEntersEveryRowInOrderWithoutDrawing) {
     const CaptureRun run = capture(from, from + 500, 4);
     const std::vector<Call> expected = {
         {"tunnel.enter", rows[0].startMs}, {"lattice.enter", rows[1].startMs},
-        {"tunnel.enter", rows[2].startMs}, {"lattice.enter", rows[3].startMs},
+        {"tunnel.enter", rows[2].startMs}, {"lattice.enter", from},
         {"lattice.render", from},          {"lattice.render", from + 250},
     };
     EXPECT_EQ(run.calls, expected);
@@ -175,8 +173,8 @@ TEST(CaptureDriverTest, CountsMusicOfOddLengthByItsFramesCutAsTheDemoDoes) {
         Settings settings;
         settings.musicPath = makeOddLengthMusic(dir, VURNTALVEK_SOUNDTRACK_TOOL, length);
         const Demo demo(settings);
-        ASSERT_NE(demo.sound, nullptr) << demo.musicError;
-        EXPECT_EQ(Renderer::instance->songLengthMs, length.ms) << length.seconds << " s";
+        ASSERT_NE(demo.sound, nullptr);
+        EXPECT_EQ(demo.musicLengthMs(), length.ms) << length.seconds << " s";
     }
 }
 

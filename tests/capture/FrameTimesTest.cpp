@@ -11,77 +11,32 @@
 #include "capture/Options.h"
 #include "capture/ProgressBar.h"
 
-// For comparing and printing frame lists.
-bool operator==(const FrameTime& a, const FrameTime& b) {
-    return a.ms == b.ms && a.kept == b.kept;
-}
-
-std::ostream& operator<<(std::ostream& out, const FrameTime& frame) {
-    return out << frame.ms << (frame.kept ? " kept" : " unkept");
-}
-
 namespace {
 
 using timeline::rows;
 
-// The presentation's row ends with 78 s of music: each row ends where the next starts.
-const std::vector<std::uint32_t> rowEnds = [] {
-    std::vector<std::uint32_t> ends;
-    for (auto row = std::next(std::begin(rows)); row != std::end(rows); ++row) {
-        ends.push_back(row->startMs);
-    }
-    ends.push_back(78000);
-    return ends;
-}();
-
-struct FramesCase {
-    const char* what;
-    std::uint32_t fromMs;
-    std::uint32_t toMs;
-    std::uint32_t fps;
-    std::vector<FrameTime> frames;
-};
-
-TEST(FrameTimesTest, DriverFramesEnterEveryRowBeforeTheFirstKeptFrame) {
+TEST(FrameTimesTest, FramesFallAtTheirMillisecondFromTheFirst) {
+    struct FramesCase {
+        const char* what;
+        std::uint32_t fromMs;
+        std::uint32_t toMs;
+        std::uint32_t fps;
+        std::vector<std::uint32_t> frames;
+    };
     const std::vector<FramesCase> cases = {
-        {"from the start", 0, 1000, 4, {{0, true}, {250, true}, {500, true}, {750, true}}},
-        {"thirds of a second truncate", 0, 1000, 3, {{0, true}, {333, true}, {666, true}}},
-        {"a count rounds down", 0, 1900, 1, {{0, true}}},
-        {"inside the first row", 10000, 10500, 2, {{0, false}, {10000, true}}},
-        {"exactly on a row end",
-         rows[1].startMs,
-         rows[1].startMs + 500,
-         2,
-         {{0, false}, {rows[1].startMs, true}}},
-        {"one millisecond after a row end",
-         rows[1].startMs + 1,
-         rows[1].startMs + 2,
-         1000,
-         {{0, false}, {rows[1].startMs, false}, {rows[1].startMs + 1, true}}},
-        {"inside the second lattice row",
+        {"from the start", 0, 1000, 4, {0, 250, 500, 750}},
+        {"thirds of a second truncate", 0, 1000, 3, {0, 333, 666}},
+        {"a count rounds down", 0, 1900, 1, {0}},
+        {"inside a row",
          rows[3].startMs + 2000,
          rows[3].startMs + 2500,
          4,
-         {{0, false},
-          {rows[1].startMs, false},
-          {rows[2].startMs, false},
-          {rows[3].startMs, false},
-          {rows[3].startMs + 2000, true},
-          {rows[3].startMs + 2250, true}}},
-        {"the last millisecond of the music",
-         77999,
-         78000,
-         1000,
-         {{0, false},
-          {rows[1].startMs, false},
-          {rows[2].startMs, false},
-          {rows[3].startMs, false},
-          {rows[4].startMs, false},
-          {77999, true}}},
+         {rows[3].startMs + 2000, rows[3].startMs + 2250}},
+        {"the last millisecond of the music", 77999, 78000, 1000, {77999}},
     };
     for (const FramesCase& c : cases) {
         const std::uint64_t count = frameCount({c.fromMs, c.toMs}, c.fps);
-        EXPECT_EQ(frameTimes(c.fromMs, {0, count}, c.fps, rowEnds), c.frames) << c.what;
+        EXPECT_EQ(frameTimes(c.fromMs, {0, count}, c.fps), c.frames) << c.what;
     }
 }
 
@@ -116,29 +71,17 @@ TEST(FrameTimesTest, ShardsCoverEveryFrameOnceInOrderAndEvenly) {
     }
 }
 
-TEST(FrameTimesTest, EachShardEntersTheRowsBeforeItsOwnFirstFrame) {
-    // 52 to 55.5 s at 2 fps: 7 frames, the lattice's second row starting at the third.
+TEST(FrameTimesTest, EachShardHasItsOwnFramesOfTheWhole) {
+    // 52 to 55.5 s at 2 fps: 7 frames.
     const std::uint64_t count = frameCount({52000, 55500}, 2);
     ASSERT_EQ(count, 7u);
-    const std::vector<std::vector<FrameTime>> shards = {
-        {{0, false}, {25500, false}, {47600, false}, {52000, true}, {52500, true}},
-        {{0, false}, {25500, false}, {47600, false}, {53000, true}, {53500, true}},
-        {{0, false},
-         {25500, false},
-         {47600, false},
-         {53000, false},
-         {54000, true},
-         {54500, true},
-         {55000, true}},
-    };
+    const std::vector<std::vector<std::uint32_t>> shards = {
+        {52000, 52500}, {53000, 53500}, {54000, 54500, 55000}};
     for (std::uint32_t i = 1; i <= 3; ++i) {
-        EXPECT_EQ(frameTimes(52000, shardSpan(count, i, 3), 2, rowEnds), shards[i - 1])
+        EXPECT_EQ(frameTimes(52000, shardSpan(count, i, 3), 2), shards[i - 1])
             << "shard " << i << "/3";
     }
-    // A shard of the start enters no row ahead; an empty one draws nothing.
-    EXPECT_EQ(frameTimes(0, shardSpan(4, 1, 2), 4, rowEnds),
-              (std::vector<FrameTime>{{0, true}, {250, true}}));
-    EXPECT_EQ(frameTimes(0, {250, 0}, 4, rowEnds), std::vector<FrameTime>{});
+    EXPECT_EQ(frameTimes(0, {250, 0}, 4), std::vector<std::uint32_t>{});
 }
 
 TEST(FrameTimesTest, FrameTimesStayExactOverALongCapture) {

@@ -18,7 +18,7 @@ TEST_F(ConstructionTest, OpensMusicThenWindowThenRendererThenHandlers) {
     {
         Demo demo;
         EXPECT_EQ(Demo::instance, &demo);
-        EXPECT_TRUE(demo.startupError.empty());
+        EXPECT_FALSE(demo.failure);
         const std::vector<std::string> expected = {
             "audio.createSystem",
             "audio.init 1",
@@ -75,8 +75,9 @@ TEST_F(ConstructionTest, OpensTheWindowOfTheSettingsSizeAsAWindowOrFullScreen) {
     fake::windowState().openSucceeds = false;
     const Demo demo(settings);
     EXPECT_EQ(logged("window.open"), "window.open 800x600 8880 depth 32 stencil 0 fullscreen");
-    EXPECT_NE(demo.startupError.find("cannot open the 800x600 OpenGL window"), std::string::npos)
-        << demo.startupError;
+    ASSERT_TRUE(demo.failure);
+    EXPECT_EQ(describe(*demo.failure, settings),
+              "cannot open the 800x600 OpenGL window (fake failure)");
 }
 
 TEST_F(ConstructionTest, MissingMusicLeavesSoundNullAndLengthZero) {
@@ -84,7 +85,7 @@ TEST_F(ConstructionTest, MissingMusicLeavesSoundNullAndLengthZero) {
     fake::audioState().lengthMs = 5000;
     Demo demo;
     EXPECT_EQ(demo.sound, nullptr);
-    EXPECT_EQ(demo.musicError, "no such file");
+    EXPECT_FALSE(demo.failure);
     EXPECT_EQ(Renderer::instance->songLengthMs, 0u);
 }
 
@@ -95,8 +96,10 @@ TEST_F(ConstructionTest, MusicThatMustPlayButCannotOpensNoWindow) {
     {
         const Demo demo(settings);
         EXPECT_EQ(demo.sound, nullptr);
-        EXPECT_EQ(demo.musicError, "no such file");
-        EXPECT_TRUE(demo.startupError.empty());
+        ASSERT_TRUE(demo.failure);
+        EXPECT_EQ(demo.failure->kind, StartupFailure::Kind::music);
+        EXPECT_EQ(describe(*demo.failure, settings),
+                  "cannot play \"mavko_boost.mp3\": no such file");
         EXPECT_EQ(Demo::instance, nullptr);
         EXPECT_EQ(Renderer::instance, nullptr);
         EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.createSystem", "audio.init 1",
@@ -115,40 +118,43 @@ TEST_F(ConstructionTest, AWindowLargerThanTheGlDrawsIsGivenUp) {
         fake::windowState().framebufferHeight = height;
         const Demo demo;
         if (!refused) {
-            EXPECT_TRUE(demo.sizeError.empty()) << demo.sizeError;
+            EXPECT_FALSE(demo.failure);
             EXPECT_NE(Renderer::instance, nullptr);
             continue;
         }
+        ASSERT_TRUE(demo.failure);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        EXPECT_NE(demo.sizeError.find("a window of " + size + " pixels"), std::string::npos)
-            << demo.sizeError;
-        EXPECT_NE(demo.sizeError.find("8192 a side at most"), std::string::npos);
+        EXPECT_EQ(
+            describe(*demo.failure, demo.settings),
+            "a window of " + size + " pixels is more than this OpenGL draws (8192 a side at most)");
         EXPECT_EQ(Demo::instance, nullptr);
         EXPECT_EQ(Renderer::instance, nullptr);
         EXPECT_EQ(fake::log().back(), "window.terminate");
     }
 }
 
-struct StartupFailure {
+struct WindowFailure {
     const char* name;
     bool initSucceeds;
     bool openSucceeds;
     bool glLoads;
+    StartupFailure::Kind kind;
     const char* message;
 };
 
 class StartupFailureTest : public DriverTest,
-                           public ::testing::WithParamInterface<StartupFailure> {};
+                           public ::testing::WithParamInterface<WindowFailure> {};
 
 TEST_P(StartupFailureTest, AbandonsStartupAndSaysWhatFailed) {
-    const StartupFailure& failure = GetParam();
+    const WindowFailure& failure = GetParam();
     fake::windowState().initSucceeds = failure.initSucceeds;
     fake::windowState().openSucceeds = failure.openSucceeds;
     fake::windowState().glLoads = failure.glLoads;
     {
         Demo demo;
-        EXPECT_NE(demo.startupError.find(failure.message), std::string::npos) << demo.startupError;
-        EXPECT_NE(demo.startupError.find("fake failure"), std::string::npos);
+        ASSERT_TRUE(demo.failure);
+        EXPECT_EQ(demo.failure->kind, failure.kind);
+        EXPECT_EQ(describe(*demo.failure, demo.settings), failure.message);
         EXPECT_EQ(Demo::instance, nullptr);
         EXPECT_EQ(Renderer::instance, nullptr);
         EXPECT_EQ(fake::log().back(), "window.terminate");
@@ -166,7 +172,12 @@ TEST_P(StartupFailureTest, AbandonsStartupAndSaysWhatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, StartupFailureTest,
-    ::testing::Values(StartupFailure{"NoWindowSystem", false, true, true, "window system"},
-                      StartupFailure{"NoWindow", true, false, true, "1280x720 OpenGL window"},
-                      StartupFailure{"NoEntryPoints", true, true, false, "entry points"}),
+    ::testing::Values(WindowFailure{"NoWindowSystem", false, true, true,
+                                    StartupFailure::Kind::windowSystem,
+                                    "cannot start the window system (fake failure)"},
+                      WindowFailure{"NoWindow", true, false, true, StartupFailure::Kind::window,
+                                    "cannot open the 1280x720 OpenGL window (fake failure)"},
+                      WindowFailure{"NoEntryPoints", true, true, false,
+                                    StartupFailure::Kind::glEntryPoints,
+                                    "cannot load the OpenGL entry points (fake failure)"}),
     [](const auto& info) { return std::string(info.param.name); });

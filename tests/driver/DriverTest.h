@@ -18,7 +18,7 @@ protected:
     // A clock of 1000 ticks per second moving `msPerFrame` per frame.
     static void stepClock(std::uint64_t msPerFrame) {
         fake::timerState().frequency = 1000;
-        fake::timerState().stepPerRead = msPerFrame;
+        fake::timerState().stepPerFrame = msPerFrame;
     }
 
     // Runs `action` inside the given swaps (1-based), as input arriving then.

@@ -8,7 +8,7 @@
 #include "RecordingPart.h"
 #include "app/Demo.h"
 #include "app/InputHandlers.h"
-#include "app/Presentation.h"
+#include "app/TimelineRows.h"
 #include "platform/Window.h"
 
 namespace {
@@ -20,8 +20,9 @@ class InputTest : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
+        fake::audioState().lengthMs = 78000;
         demo = std::make_unique<Demo>();
-        addPresentationRows(*demo, t, v, 78000);
+        addTimelineRows(*demo, t, v);
         demo->endMs = 78000;
         demo->channel = reinterpret_cast<audio::Channel*>(&channelStandIn);
         fake::log().clear();

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "DriverTest.h"
 #include "RecordingPart.h"
+#include "app/CounterClock.h"
 #include "app/Demo.h"
-#include "app/SystemClock.h"
-#include "platform/StopSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -60,7 +58,11 @@ TEST_F(PlaybackTest, PlaysRowsInOrderAndEndsAtTheLastRowsEnd) {
     EXPECT_EQ(fake::windowState().titles, titles);
 }
 
-TEST_F(PlaybackTest, StallPastTwoRowsSwitchesOneRowPerFrame) {
+TEST_F(PlaybackTest, AfterAStallTheNextFrameDrawsTheRowOfItsTime) {
+    // A slow frame, a hidden page or a stopped process: the clock jumps past
+    // whole rows. The rows passed over are entered and left as playing
+    // through them would, so a part that counts its visits counts them, and
+    // the frame draws the row of its own time.
     stepClock(10);
     RecordingPart a("A");
     RecordingPart b("B");
@@ -71,24 +73,24 @@ TEST_F(PlaybackTest, StallPastTwoRowsSwitchesOneRowPerFrame) {
     demo.addEntry(&b, 100, 200);
     demo.addEntry(&c, 200, 300);
     demo.addEntry(&d, 300, 400);
-    onSwaps({2}, [] { fake::timerState().now += 350; });
+    onSwaps({2}, [] { fake::timerState().now += 250; });
     fake::log().clear();
 
     demo.run();
 
-    const Calls expected = {"A.render(0)",        "A.render(10)",  "A.leave",
-                            "B.enter(370)",       "B.render(370)", "B.leave",
-                            "C.enter(380)",       "C.render(380)", "C.leave",
-                            "D.enter(390)",       "D.render(390)", "audio.stop",
-                            "audio.releaseSound", "D.leave",       "A.release",
-                            "B.release",          "C.release",     "D.release"};
-    EXPECT_EQ(callsSince("A.render(0)"), expected);
+    const Calls expected = {"A.render(0)",   "A.render(10)", "A.leave",       "B.enter(100)",
+                            "B.leave",       "C.enter(270)", "C.render(270)", "C.render(280)",
+                            "C.render(290)", "C.leave",      "D.enter(300)",  "D.render(300)"};
+    const Calls calls = callsSince("A.render(0)");
+    ASSERT_GE(calls.size(), expected.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 TEST_F(PlaybackTest, ClockAccumulatesSecondsAndTruncatesToMilliseconds) {
     // 16.7 ms a frame: summing whole milliseconds would lose 0.7 ms each time.
     fake::timerState().frequency = 1000000;
-    fake::timerState().stepPerRead = 16700;
+    fake::timerState().stepPerFrame = 16700;
     RecordingPart a("A");
     Demo demo;
     demo.addEntry(&a, 0, 100);
@@ -205,28 +207,6 @@ TEST_F(PlaybackTest, EscFinishesTheFrameAndLeavesOnlyTheLastRowsPart) {
     EXPECT_EQ(callsSince("B.enter(20)"), expected);
 }
 
-TEST_F(PlaybackTest, AStopSignalEndsTheLoopBeforeTheNextFrameAndReleasesEverything) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        fake::reset();
-        stepClock(10);
-        RecordingPart a("A");
-        RecordingPart b("B");
-        const StopSignal stopSignal(60);
-        Demo demo;
-        demo.addEntry(&a, 0, 20);
-        demo.addEntry(&b, 20, 90);
-        onSwaps({3}, [signal] { std::raise(signal); });
-        fake::log().clear();
-
-        demo.run();
-        EXPECT_EQ(StopSignal::received(), signal);
-        const Calls expected = {"B.enter(20)", "B.render(20)", "audio.stop", "audio.releaseSound",
-                                "B.leave",     "A.release",    "B.release"};
-        EXPECT_EQ(callsSince("B.enter(20)"), expected);
-    }
-}
-
 TEST_F(PlaybackTest, TheTitleCountsPastTwoToTheThirtyOneMilliseconds) {
     stepClock(10);
     RecordingPart a("A");
@@ -257,7 +237,7 @@ TEST_F(PlaybackTest, FrameByFrameItPlaysAsTheLoopDoes) {
         demo.addEntry(&a, 0, 30);
         demo.addEntry(&b, 30, 50);
         int frames = 0;
-        SystemClock clock;
+        CounterClock clock;
         if (stepByStep) {
             EXPECT_TRUE(demo.start(clock));
             while (demo.step()) {
@@ -292,13 +272,13 @@ TEST_F(PlaybackTest, StartsWhereTheSettingsSayAndWaitsThereForAResume) {
     fake::log().clear();
 
     EXPECT_TRUE(demo.run());
-    // As if played to there: A's row is left at its end, and B's entered.
+    // As if played to there: A's row is left, and B's entered.
     const Calls expected = {"A.init",
                             "B.init",
                             "audio.play",
                             "A.enter(0)",
                             "A.leave",
-                            "B.enter(30)",
+                            "B.enter(35)",
                             "audio.setPosition 35",
                             "audio.setPaused 1",
                             "B.render(35)",

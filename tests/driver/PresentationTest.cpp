@@ -7,7 +7,7 @@
 #include "RecordingPart.h"
 #include "Timeline.h"
 #include "app/Demo.h"
-#include "app/Presentation.h"
+#include "app/TimelineRows.h"
 
 namespace {
 
@@ -34,11 +34,11 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     // 0.125 s a frame, exact in binary.
     constexpr std::uint32_t frameMs = 125;
     fake::timerState().frequency = 1024;
-    fake::timerState().stepPerRead = 128;
+    fake::timerState().stepPerFrame = 128;
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
-    addPresentationRows(demo, tunnel, lattice, 78000);
+    addTimelineRows(demo, tunnel, lattice);
     demo.run();
 
     Calls expected;
@@ -53,28 +53,20 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
 }
 
 TEST_F(DriverTest, ShortMusicEndsInAnEarlierRowAndTheLastRowsPartIsStillLeft) {
-    fake::timerState().stepPerRead = 100;
+    fake::timerState().stepPerFrame = 100;
     const std::uint32_t latticeStart = timeline::rows[1].startMs;
     const std::uint32_t musicMs = latticeStart + 4500;
+    fake::audioState().lengthMs = musicMs;
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
-    addPresentationRows(demo, tunnel, lattice, musicMs);
+    addTimelineRows(demo, tunnel, lattice);
     demo.run();
 
     // Playback ends inside the lattice row; the tunnel of the last row is still left.
     const Calls calls = entriesAndLeaves();
     EXPECT_EQ(demo.endMs, musicMs);
     EXPECT_EQ(calls, (Calls{"T.enter(0)", "T.leave", entered("L", latticeStart, 100), "T.leave"}));
-}
-
-TEST_F(DriverTest, StartupReportSaysWhatIsMissingInOneLineInTheProgramsOwnName) {
-    fake::audioState().soundLoads = false;
-    Demo demo;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(reportStartup(demo, "player", "name another file"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "player: cannot play \"mavko_boost.mp3\": no such file; name another file.\n");
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "RecordingPart.h"
 #include "TimeText.h"
 #include "app/Demo.h"
-#include "app/Presentation.h"
 #include "app/TimeBar.h"
+#include "app/TimelineRows.h"
 #include "platform/Window.h"
 
 namespace {
@@ -50,9 +50,11 @@ TEST(TimeTextTest, SecondsTextKeepsEveryMillisecond) {
 
 class TimeBarContentTest : public DriverTest {
 protected:
-    void SetUp() override {
-        DriverTest::SetUp();
+    // The presentation's rows with music of `musicMs`.
+    void playMusicOf(std::uint32_t musicMs) {
+        fake::audioState().lengthMs = musicMs;
         demo = std::make_unique<Demo>();
+        addTimelineRows(*demo, t, v);
     }
 
     RecordingPart t{"T"};
@@ -61,7 +63,7 @@ protected:
 };
 
 TEST_F(TimeBarContentTest, MarksEveryCutOfThePresentationAndSaysNowOfAll) {
-    addPresentationRows(*demo, t, v, 78000);
+    playMusicOf(78000);
     const TimeBarContent content = timeBarContent(64200, 78000, demo->schedule);
     EXPECT_EQ(content.text, "1:04.200 / 1:18.000");
     EXPECT_FLOAT_EQ(content.played, 64200.0f / 78000.0f);
@@ -74,7 +76,7 @@ TEST_F(TimeBarContentTest, MarksEveryCutOfThePresentationAndSaysNowOfAll) {
 }
 
 TEST_F(TimeBarContentTest, ShortMusicShowsOnlyTheCutsBeforeItsEnd) {
-    addPresentationRows(*demo, t, v, 30000);
+    playMusicOf(30000);
     const TimeBarContent content = timeBarContent(0, 30000, demo->schedule);
     EXPECT_EQ(content.text, "0:00.000 / 0:30.000");
     EXPECT_EQ(content.played, 0.0f);
@@ -83,7 +85,7 @@ TEST_F(TimeBarContentTest, ShortMusicShowsOnlyTheCutsBeforeItsEnd) {
 }
 
 TEST_F(TimeBarContentTest, ATimePastTheEndShowsTheEnd) {
-    addPresentationRows(*demo, t, v, 30000);
+    playMusicOf(30000);
     const TimeBarContent content = timeBarContent(30016, 30000, demo->schedule);
     EXPECT_EQ(content.text, "0:30.000 / 0:30.000");
     EXPECT_EQ(content.played, 1.0f);
@@ -195,7 +197,7 @@ TEST_F(TimeBarFramesTest, PausedTheBarGoesOverTheStillAndTheWaitEndsWhenItIsDue)
         // The last waits with the bar end when its 2 s are up, not a whole
         // idle wait later (here the clock steps 0.1 s a frame whatever the wait).
         const double expected = i == 17 ? 0.2 : i == 18 ? 0.1 : 0.25;
-        EXPECT_DOUBLE_EQ(waits[i], expected);
+        EXPECT_NEAR(waits[i], expected, 1e-9);
     }
 }
 

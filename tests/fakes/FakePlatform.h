@@ -46,8 +46,9 @@ WindowState& windowState();
 struct TimerState {
     std::uint64_t frequency = 1000;
     std::uint64_t now = 0;
-    // Added after every read, so each frame sees this many elapsed ticks.
-    std::uint64_t stepPerRead = 0;
+    // Added in every swap, before the input is handled: each frame takes
+    // this many ticks.
+    std::uint64_t stepPerFrame = 0;
 };
 TimerState& timerState();
 

@@ -24,6 +24,11 @@ Renderer::~Renderer() {
     instance = nullptr;
 }
 
+void Renderer::windowResized(int width, int height) {
+    resolution[0] = static_cast<float>(width);
+    resolution[1] = static_cast<float>(height);
+}
+
 void Renderer::drawPass(ShaderProgram&, float) {}
 
 void Renderer::drawScene(ShaderProgram&, StageVariants&, float) {}

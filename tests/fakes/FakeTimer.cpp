@@ -17,10 +17,7 @@ std::uint64_t frequency() {
 }
 
 std::uint64_t ticks() {
-    fake::TimerState& state = fake::timerState();
-    const std::uint64_t now = state.now;
-    state.now += state.stepPerRead;
-    return now;
+    return fake::timerState().now;
 }
 
 }  // namespace timer

@@ -88,6 +88,7 @@ bool isOpen() {
 
 void swapBuffers() {
     log().push_back("window.swap");
+    fake::timerState().now += fake::timerState().stepPerFrame;
     if (windowState().onSwap) {
         windowState().onSwap();
     }
@@ -96,6 +97,7 @@ void swapBuffers() {
 void swapBuffersAndWait(double seconds) {
     log().push_back("window.swapAndWait");
     windowState().waits.push_back(seconds);
+    fake::timerState().now += fake::timerState().stepPerFrame;
     if (windowState().onSwap) {
         windowState().onSwap();
     }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/StopSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -113,6 +115,22 @@ TEST_F(WindowLayerTest, OpenWindowTakesTitlesAndSwapsUntilTerminated) {
     window::getMousePos(&x, &y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 9);
+}
+
+TEST_F(WindowLayerTest, AStopSignalClosesTheWindowAndKeepsItsContextForTeardown) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const StopSignal stopSignal(60);
+        window::swapBuffers();
+        EXPECT_TRUE(window::isOpen());
+        std::raise(signal);
+        EXPECT_FALSE(window::isOpen());
+        // The program's GL objects are still deleted in a live context.
+        EXPECT_TRUE(window::loadGlEntryPoints());
+        window::terminate();
+        ASSERT_TRUE(window::init()) << window::lastError();
+        ASSERT_TRUE(window::open(320, 200, 8, 8, 8, 0, 32, 0, window::Mode::windowed));
+    }
 }
 
 // Pointer and keyboard events come from xdotool; the window must be the one

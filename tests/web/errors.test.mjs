@@ -60,7 +60,8 @@ const cases = [
   { name: 't past the end of the music', query: 'music=short.mp3&t=9.5',
     line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
   { name: 'no WebGL 2', query: '', beforePage: [withoutWebGl2],
-    line: 'vurntalvek: cannot open the 1280x720 OpenGL window (this browser has no WebGL 2).' },
+    line: 'vurntalvek: this page draws with WebGL 2, and this browser has no WebGL 2; ' +
+      'open it in a browser that has it, or turn on this one\'s graphics acceleration.' },
   { name: 'a scene that does not build', query: '', beforePage: [withoutFragmentStages],
     line: 'vurntalvek: the glass-prism tunnel scene\'s fragment stage does not compile: ' +
       'ERROR: 0:12: no fragments today (the demo needs WebGL 2).' },

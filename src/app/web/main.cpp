@@ -7,45 +7,45 @@
 
 #include "TimeText.h"
 #include "app/AddressSettings.h"
-#include "app/Demo.h"
 #include "app/Presentation.h"
-#include "app/SystemClock.h"
 #include "platform/web/Page.h"
-#include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
 
 namespace {
 
-constexpr const char* program = "vurntalvek";
-
-// One play of the presentation. The parts are declared after the Demo, so
-// they are deleted while its GL context exists.
-struct Show {
-    explicit Show(const Settings& settings) : demo(settings) {}
-
-    Demo demo;
-    TalvekPart tunnel;
-    VurnPart lattice;
-    SystemClock clock;
-};
+constexpr const char* name = "vurntalvek";
 
 Settings settings;
-std::unique_ptr<Show> show;
+std::unique_ptr<Presentation> presentation;
 
 void fail(const std::string& sentence) {
-    show.reset();
-    page::say(std::string(program) + ": " + sentence + ".");
+    presentation.reset();
+    page::say(std::string(name) + ": " + sentence + ".");
+}
+
+// Why the presentation could not start, as the page words it.
+std::string failureSentence(const StartupFailure& failure) {
+    switch (failure.kind) {
+        case StartupFailure::Kind::windowSystem:
+        case StartupFailure::Kind::window:
+        case StartupFailure::Kind::glEntryPoints:
+            return "this page draws with WebGL 2, and " + failure.detail +
+                   "; open it in a browser that has it, or turn on this one's graphics "
+                   "acceleration";
+        case StartupFailure::Kind::music:
+        case StartupFailure::Kind::windowTooLarge:
+        case StartupFailure::Kind::sceneBuild:
+            break;
+    }
+    return describe(failure, settings);
 }
 
 void play(bool waitForAGesture);
 
 bool frame() {
-    if (show->demo.step()) {
+    if (presentation->demo().step()) {
         return true;
     }
-    show->demo.clear();
-    show.reset();
+    presentation.reset();
     page::sayEnded("The presentation has ended.", [] { play(false); });
     return false;
 }
@@ -53,36 +53,26 @@ bool frame() {
 void play(bool waitForAGesture) {
     Settings asked = settings;
     asked.startPaused = waitForAGesture;
-    show = std::make_unique<Show>(asked);
-    Demo& demo = show->demo;
-    if (!demo.startupError.empty()) {
-        fail(demo.startupError);
+    presentation = std::make_unique<Presentation>(asked);
+    if (presentation->failure()) {
+        fail(failureSentence(*presentation->failure()));
         return;
     }
-    // A window the GL cannot draw: a screen's pixels beyond its largest texture.
-    if (!demo.sizeError.empty()) {
-        fail(demo.sizeError);
-        return;
-    }
-    if (!demo.sound) {
-        fail("cannot play \"" + settings.musicPath + "\": " + demo.musicError);
-        return;
-    }
-    const std::uint32_t musicMs = Renderer::instance->songLengthMs;
+    Demo& demo = presentation->demo();
+    const std::uint32_t musicMs = demo.musicLengthMs();
     if (settings.startMs >= musicMs) {
         fail("t is at or past the end of the music (" + timeline::secondsText(musicMs) + " s)");
         return;
     }
-    addPresentationRows(demo, show->tunnel, show->lattice, musicMs);
-    if (!demo.start(show->clock)) {
-        fail(demo.initError);
+    if (!demo.start()) {
+        fail(failureSentence(*presentation->failure()));
         return;
     }
     if (waitForAGesture) {
         page::say("Click or press a key to start.");
         page::onFirstGesture([] {
             page::say("");
-            show->demo.togglePause();
+            presentation->demo().togglePause();
         });
     } else {
         page::say("");

@@ -1,6 +1,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/GlfwContext.h"
+#include "platform/StopSignal.h"
 #include "platform/Window.h"
 #include "platform/capture/CaptureWindow.h"
 
@@ -67,8 +68,9 @@ void setMouseWheelCallback(MouseWheelCallback) {}
 
 void setCharCallback(CharCallback) {}
 
+// A stop signal ends the capture as closing a window ends the demo.
 bool isOpen() {
-    return state.handle != nullptr;
+    return state.handle != nullptr && StopSignal::received() == 0;
 }
 
 // The frames are read from the capture's own target, not shown.
