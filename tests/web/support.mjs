@@ -123,14 +123,20 @@ async function stop(child) {
   clearTimeout(timer);
 }
 
-// A copy of the built site with `extras` (name: async function making the
-// file at a path) added, served on a free port until close().
-export async function serveSite(extras = {}) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
+// A copy of the built site in `folder`, with `changes` (name: async
+// function making the file at a path) made to it.
+async function copySite(folder, changes) {
   fs.cpSync(paths.site, folder, { recursive: true });
-  for (const [name, make] of Object.entries(extras)) {
+  for (const [name, make] of Object.entries(changes)) {
     await make(path.join(folder, name));
   }
+}
+
+// A copy of the built site with `extras` (as copySite's changes) added,
+// served on a free port until close().
+export async function serveSite(extras = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
+  await copySite(folder, extras);
   // Another program may take the port between the look and the listen.
   for (let attempt = 0; attempt < 5; attempt++) {
     const child = spawn('python3', [paths.serve, folder, String(await freePort())],
@@ -167,6 +173,13 @@ export function shortMusic(seconds) {
 export function textFile(text) {
   return (file) => fs.promises.writeFile(file, text);
 }
+
+// For siteWith: a file the copy goes without.
+export const removed = (file) => fs.promises.rm(file);
+
+// An extra of serveSite: another copy of the built site, in a folder of the
+// served one, with `changes` made to it.
+export const siteWith = (changes) => (folder) => copySite(folder, changes);
 
 // Debian's chromium, headless, WebGL 2 on SwiftShader.
 export function launchBrowser() {
@@ -303,13 +316,14 @@ export function titleTimes(text) {
   return match ? { now: Number(match[1]), end: Number(match[2]) } : null;
 }
 
-// The page in a fresh browser context, the window `size` in CSS pixels. Its
+// The page in a fresh browser context, from the site's folder `at` (a
+// siteWith copy's name and a slash), the window `size` in CSS pixels. Its
 // readings go through a DevTools session of their own: playwright's evaluate
 // would count as a user's gesture, and the page must meet none but the
 // test's clicks and keys.
 export async function openShow(browser, site, query = '',
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
-  { beforePage = [], pixelRatio = 1, size = { width: 480, height: 270 } } = {}) {
+  { beforePage = [], pixelRatio = 1, size = { width: 480, height: 270 }, at = '' } = {}) {
   const context = await browser.newContext({ viewport: size, deviceScaleFactor: pixelRatio });
   const page = await context.newPage();
   const complaints = [];
@@ -324,7 +338,7 @@ export async function openShow(browser, site, query = '',
     await page.addInitScript(script);
   }
   const devtools = await context.newCDPSession(page);
-  await page.goto(`${site.url}${query ? `?${query}` : ''}`);
+  await page.goto(`${site.url}${at}${query ? `?${query}` : ''}`);
   return new Show(page, context, devtools, complaints);
 }
 
