@@ -29,7 +29,8 @@ browser_packages=(chromium)
 
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 
-# Installs the packages of the given names that are not installed yet.
+# Installs the packages of the given names that are not installed yet, as
+# root or through sudo; with neither, says so and what to do, and stops.
 install_missing() {
   local missing=()
   local package
@@ -39,9 +40,16 @@ install_missing() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      say "cannot install ${missing[*]} without root or sudo: run it as root," \
+        "or have root run \"apt-get install ${missing[*]}\" first"
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  say "installing ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null

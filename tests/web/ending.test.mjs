@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { holds, shortMusic, stage } from './support.mjs';
+import { holds, shortMusic, stage, titleTimes } from './support.mjs';
 
 const seconds = 5;
 const { play } = stage({ 'short.mp3': shortMusic(seconds) });
@@ -37,7 +37,7 @@ test('with loop, the end of the music starts the show again', { timeout: 90000 }
     assert.equal(await show.sounding(), 1, 'sources playing in the second pass');
     // The turn comes before a title could show a time past the end.
     const shown = (await show.read('vurnWatch.titles()')).map((t) => t.value);
-    assert.deepEqual(shown.filter((title) => Number(/ - (\d+) \//.exec(title)?.[1]) > end), []);
+    assert.deepEqual(shown.filter((title) => titleTimes(title)?.now > end), []);
   }));
 
 test('without loop, the end of the music ends it and Play it again plays it again',

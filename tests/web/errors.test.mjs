@@ -1,11 +1,22 @@
-// What stops the page is said in one line over the canvas, and nothing
-// plays, not even after a click.
+// What stops the page is said in one line over the canvas, in the program's
+// own words, and nothing plays, not even after a click.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { shortMusic, sleep, stage, textFile } from './support.mjs';
+import { holds, removed, shortMusic, siteWith, sleep, stage, textFile } from './support.mjs';
 
-const { play } = stage({ 'short.mp3': shortMusic(4), 'notes.mp3': textFile('Not music.\n') });
+// Beside the site, copies of it that lack a file or have a broken one.
+const { play } = stage({
+  'short.mp3': shortMusic(4),
+  'notes.mp3': textFile('Not music.\n'),
+  'without-wasm': siteWith({ 'vurntalvek.wasm': removed }),
+  'without-js': siteWith({ 'vurntalvek.js': removed }),
+  'text-as-wasm': siteWith({ 'vurntalvek.wasm': textFile('Not a program.\n') }),
+});
+
+// Browsers without what the page needs before its program.
+const withoutFetch = () => delete window.fetch;
+const withoutWebAssembly = () => delete window.WebAssembly;
 
 // A browser whose canvases have no WebGL 2.
 function withoutWebGl2() {
@@ -65,12 +76,27 @@ const cases = [
   { name: 'a scene that does not build', query: '', beforePage: [withoutFragmentStages],
     line: 'vurntalvek: the glass-prism tunnel scene\'s fragment stage does not compile: ' +
       'ERROR: 0:12: no fragments today (the demo needs WebGL 2).' },
+  { name: 'a browser without fetch', query: '', beforePage: [withoutFetch],
+    line: 'vurntalvek: this browser has no fetch, which the page needs; ' +
+      'open it in a current browser.' },
+  { name: 'a browser without WebAssembly or fetch', query: '',
+    beforePage: [withoutWebAssembly, withoutFetch],
+    line: 'vurntalvek: this browser has no WebAssembly and no fetch, which the page needs; ' +
+      'open it in a current browser.' },
+  { name: 'a site without its vurntalvek.wasm', query: '', at: 'without-wasm/',
+    line: 'vurntalvek: cannot fetch "vurntalvek.wasm": HTTP 404 File not found; ' +
+      'the page needs it beside index.html.' },
+  { name: 'a vurntalvek.wasm that is not a program', query: '', at: 'text-as-wasm/',
+    line: 'vurntalvek: this browser cannot run "vurntalvek.wasm": copy it and vurntalvek.js ' +
+      'again from one build, or open the page in a current browser.' },
+  { name: 'a site without its vurntalvek.js', query: '', at: 'without-js/',
+    line: 'vurntalvek: cannot load "vurntalvek.js"; the page needs it beside index.html.' },
 ];
 
 const says = (expected) => (line) =>
   (typeof expected === 'string' ? line === expected : expected.test(line ?? ''));
 
-for (const { name, query, beforePage, line } of cases) {
+for (const { name, query, beforePage, at, line } of cases) {
   test(`${name} is said on the page`, { timeout: 60000 }, () =>
     play(query, async (show) => {
       const said = await show.waitForLine((text) => text?.startsWith('vurntalvek:'),
@@ -85,5 +111,29 @@ for (const { name, query, beforePage, line } of cases) {
       assert.deepEqual(await show.title(), { text: 'VurnTalvek' });
       assert.equal(await show.sounding(), 0, 'sources playing');
       assert.deepEqual(show.complaints.filter((c) => c.startsWith('page error')), []);
-    }, { beforePage }));
+    }, { beforePage, at }));
 }
+
+// A driver whose drawing throws, as the program's own faults do: the
+// picture stops where it is, said in the program's words (the error
+// itself goes to the console).
+function withDrawingThatThrows() {
+  WebGL2RenderingContext.prototype.drawArrays = function () {
+    throw new Error('no drawing today');
+  };
+}
+
+test('a fault inside the program stops the picture and is said on the page', { timeout: 60000 }, () =>
+  play('', async (show) => {
+    const said = await show.waitForLine((text) => text?.startsWith('vurntalvek:'),
+      'a line saying what went wrong');
+    assert.equal(said, 'vurntalvek: an error inside the program has stopped the picture; ' +
+      'reload the page to play it again.');
+    await holds(() => show.read('vurnWatch.drawn()'), 1, 'the frames drawn after the fault');
+    await show.key('Space');
+    await sleep(500);
+    assert.equal(await show.line(), said);
+    assert.equal(await show.sounding(), 0, 'sources playing');
+    assert.ok(show.complaints.some((c) => c.includes('no drawing today')),
+      `the fault is not on the console: ${JSON.stringify(show.complaints)}`);
+  }, { beforePage: [withDrawingThatThrows] }));

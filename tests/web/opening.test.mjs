@@ -62,3 +62,23 @@ test('the canvas fills the window in device pixels, and follows it', { timeout: 
     await until(size, ([width, height]) => width === 600 && height === 450,
       'the canvas after the window became 400x300', 10);
   }, { pixelRatio: 1.5 }));
+
+// A server that sends .wasm files as another type: the page loads the
+// program all the same, once it has all arrived, and says so on the console.
+function wasmAsOctetStream() {
+  const fetchFirst = window.fetch;
+  window.fetch = async (...args) => {
+    const response = await fetchFirst(...args);
+    return String(args[0]).endsWith('.wasm') ?
+      new Response(response.body, { status: response.status,
+        headers: { 'Content-Type': 'application/octet-stream' } }) : response;
+  };
+}
+
+test('served as another type than application/wasm, the program loads all the same',
+  { timeout: 60000 }, () => play('t=2', async (show) => {
+    assert.equal((await show.opened()).now, 2000);
+    assert.deepEqual(show.complaints, ['warning: vurntalvek: "vurntalvek.wasm" came as ' +
+      '"application/octet-stream", not as application/wasm, and compiles only once it has ' +
+      'all arrived']);
+  }, { beforePage: [wasmAsOctetStream] }));

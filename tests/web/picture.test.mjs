@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { differingShare, exactFrame, holds, stage, until } from './support.mjs';
+import { difference, exactFrame, holds, stage, until } from './support.mjs';
 
 const { play } = stage();
 
@@ -23,10 +23,10 @@ async function assertExact(t, show, ms, scene) {
   assert.equal((await show.title()).now, ms, `the title moved while the ${scene} was refined`);
   const exact = await exactFrame(ms, shown.width, shown.height);
   const next = await exactFrame(ms + 1, shown.width, shown.height);
-  const off = differingShare(shown, exact);
-  const offNext = differingShare(shown, next);
-  t.diagnostic(`${scene} at ${ms} ms: ${(off * 100).toFixed(2)} % off its frame, ` +
-    `${(offNext * 100).toFixed(2)} % off the next millisecond's`);
+  const { share: off, largest } = difference(shown, exact);
+  const { share: offNext } = difference(shown, next);
+  t.diagnostic(`${scene} at ${ms} ms: ${(off * 100).toFixed(2)} % off its frame (at most ` +
+    `${largest} levels), ${(offNext * 100).toFixed(2)} % off the next millisecond's`);
   assert.ok(off <= bound, `the ${scene} paused at ${ms} ms: ${(off * 100).toFixed(2)} % ` +
     `of the pixels off the exact frame by more than 2 levels, over ${bound * 100} %`);
   assert.ok(offNext > bound, `the ${scene}'s frame of ${ms + 1} ms is as near ` +

@@ -1,6 +1,8 @@
-// Shared by the page's tests: the built site served by scripts/lib/serve-site
-// from a scratch copy, Debian's chromium driven by playwright-core, what the
-// page shows read back, and the capture program's exact frames.
+// Shared by the page's tests and its benchmark (bench/web): the built site
+// served by scripts/lib/serve-site from a scratch copy, Debian's chromium
+// driven by playwright-core, what the page shows read back, the capture
+// program's exact frames to hold its paused picture against, and the
+// presentation's rows as the timeline tool prints them.
 import { execFile, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -19,6 +21,7 @@ const paths = {
   capture: process.env.VURNTALVEK_CAPTURE || path.join(repo, 'build/vurntalvek-capture'),
   soundtrack: process.env.VURNTALVEK_SOUNDTRACK_TOOL || path.join(repo, 'build/vurntalvek-soundtrack'),
   serve: process.env.VURNTALVEK_SERVE_SITE || path.join(repo, 'scripts/lib/serve-site'),
+  timeline: process.env.VURNTALVEK_TIMELINE_TOOL || path.join(repo, 'build/vurntalvek-timeline'),
   chromium: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
 };
 
@@ -120,14 +123,20 @@ async function stop(child) {
   clearTimeout(timer);
 }
 
-// A copy of the built site with `extras` (name: async function making the
-// file at a path) added, served on a free port until close().
-async function serveSite(extras = {}) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
+// A copy of the built site in `folder`, with `changes` (name: async
+// function making the file at a path) made to it.
+async function copySite(folder, changes) {
   fs.cpSync(paths.site, folder, { recursive: true });
-  for (const [name, make] of Object.entries(extras)) {
+  for (const [name, make] of Object.entries(changes)) {
     await make(path.join(folder, name));
   }
+}
+
+// A copy of the built site with `extras` (as copySite's changes) added,
+// served on a free port until close().
+export async function serveSite(extras = {}) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vurntalvek-web-'));
+  await copySite(folder, extras);
   // Another program may take the port between the look and the listen.
   for (let attempt = 0; attempt < 5; attempt++) {
     const child = spawn('python3', [paths.serve, folder, String(await freePort())],
@@ -165,8 +174,15 @@ export function textFile(text) {
   return (file) => fs.promises.writeFile(file, text);
 }
 
+// For siteWith: a file the copy goes without.
+export const removed = (file) => fs.promises.rm(file);
+
+// An extra of serveSite: another copy of the built site, in a folder of the
+// served one, with `changes` made to it.
+export const siteWith = (changes) => (folder) => copySite(folder, changes);
+
 // Debian's chromium, headless, WebGL 2 on SwiftShader.
-function launchBrowser() {
+export function launchBrowser() {
   return chromium.launch({
     executablePath: paths.chromium,
     headless: true,
@@ -179,7 +195,8 @@ function launchBrowser() {
 
 // Runs in the page before its own code: notes every source of sound, where
 // in the music it starts (its offset, at the context's time then) and when
-// it stops or ends; and every title written, with where the music is then.
+// it stops or ends; every title written, with where the music is then and
+// the page's clock; and how many animation frames it has run.
 function watchThePage() {
   const sources = [];
   const titles = [];
@@ -249,6 +266,7 @@ function watchThePage() {
       const at = context ? context.currentTime : null;
       titles.push({
         value,
+        when: performance.now(),
         at,
         music: at === null ? null : music(at),
         sounding: at !== null &&
@@ -292,13 +310,21 @@ export function stage(extras = {}) {
 
 const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
 
-// The page in a fresh browser context. Its readings go through a DevTools
-// session of their own: playwright's evaluate would count as a user's
-// gesture, and the page must meet none but the test's clicks and keys.
-async function openShow(browser, site, query = '', { beforePage = [], pixelRatio = 1 } = {}) {
+// The times of a title, `VurnTalvek - NOW / END` in ms, or null for another.
+export function titleTimes(text) {
+  const match = titlePattern.exec(text);
+  return match ? { now: Number(match[1]), end: Number(match[2]) } : null;
+}
+
+// The page in a fresh browser context, from the site's folder `at` (a
+// siteWith copy's name and a slash), the window `size` in CSS pixels. Its
+// readings go through a DevTools session of their own: playwright's evaluate
+// would count as a user's gesture, and the page must meet none but the
+// test's clicks and keys.
+export async function openShow(browser, site, query = '',
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
-  const context = await browser.newContext({ viewport: { width: 480, height: 270 },
-    deviceScaleFactor: pixelRatio });
+  { beforePage = [], pixelRatio = 1, size = { width: 480, height: 270 }, at = '' } = {}) {
+  const context = await browser.newContext({ viewport: size, deviceScaleFactor: pixelRatio });
   const page = await context.newPage();
   const complaints = [];
   page.on('console', (message) => {
@@ -312,7 +338,7 @@ async function openShow(browser, site, query = '', { beforePage = [], pixelRatio
     await page.addInitScript(script);
   }
   const devtools = await context.newCDPSession(page);
-  await page.goto(`${site.url}${query ? `?${query}` : ''}`);
+  await page.goto(`${site.url}${at}${query ? `?${query}` : ''}`);
   return new Show(page, context, devtools, complaints);
 }
 
@@ -339,8 +365,7 @@ class Show {
   // The title's times, or its text when it does not have them.
   async title() {
     const text = await this.read('document.title');
-    const match = titlePattern.exec(text);
-    return match ? { now: Number(match[1]), end: Number(match[2]) } : { text };
+    return titleTimes(text) ?? { text };
   }
 
   // The line over the picture: its text when shown, else null.
@@ -497,22 +522,24 @@ function decodePng(bytes) {
   return { width, height, rgb };
 }
 
-// The share of pixels where some colour differs by more than `levels`.
-export function differingShare(a, b, levels = 2) {
+// How far two pictures are apart: the share of pixels where some colour
+// differs by more than `levels`, and the largest difference of a colour.
+export function difference(a, b, levels = 2) {
   if (a.width !== b.width || a.height !== b.height) {
     throw new Error(`pictures of ${a.width}x${a.height} and ${b.width}x${b.height}`);
   }
   let differing = 0;
+  let largest = 0;
   for (let i = 0; i < a.rgb.length; i += 3) {
-    if (Math.abs(a.rgb[i] - b.rgb[i]) > levels || Math.abs(a.rgb[i + 1] - b.rgb[i + 1]) > levels ||
-        Math.abs(a.rgb[i + 2] - b.rgb[i + 2]) > levels) {
-      differing++;
-    }
+    const pixel = Math.max(Math.abs(a.rgb[i] - b.rgb[i]), Math.abs(a.rgb[i + 1] - b.rgb[i + 1]),
+      Math.abs(a.rgb[i + 2] - b.rgb[i + 2]));
+    differing += pixel > levels ? 1 : 0;
+    largest = Math.max(largest, pixel);
   }
-  return differing / (a.width * a.height);
+  return { share: differing / (a.width * a.height), largest };
 }
 
-const secondsText = (ms) => `${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')}`;
+export const secondsText = (ms) => `${Math.floor(ms / 1000)}.${String(ms % 1000).padStart(3, '0')}`;
 
 // The capture program's exact frame of presentation time `ms` at the size
 // given, with the site's music.
@@ -529,4 +556,13 @@ export async function exactFrame(ms, width, height) {
   } finally {
     fs.rmSync(out, { recursive: true, force: true });
   }
+}
+
+// The presentation's rows, [{ scene, startMs }], from src/app/timeline's
+// table as the timeline tool of the native build prints it.
+export async function timelineRows() {
+  need(paths.timeline, 'build the native programs (cmake --build build), or name the tool ' +
+    'with VURNTALVEK_TIMELINE_TOOL');
+  const { stdout } = await run(paths.timeline, [], { timeout: 10000 });
+  return JSON.parse(stdout).rows;
 }

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { shortMusic, sleep, stage } from './support.mjs';
+import { shortMusic, sleep, stage, titleTimes } from './support.mjs';
 
 const { play } = stage({ 'short.mp3': shortMusic(8) });
 
@@ -40,11 +40,11 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
       const apart = [];
       let previous = null;
       for (const { value, music, sounding, frame } of titles) {
-        const now = /^VurnTalvek - (\d+) \//.exec(value)?.[1];
-        if (now === undefined) {
+        const times = titleTimes(value);
+        if (times === null) {
           continue;
         }
-        const picture = Number(now) / 1000;
+        const picture = times.now / 1000;
         // A small step on from the last title: the picture is playing.
         const playing = previous !== null && picture > previous && picture - previous < 0.5;
         previous = picture;
