@@ -14,7 +14,7 @@
 #include "MedianReporter.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
-#include "render/OffscreenContext.h"
+#include "OffscreenContext.h"
 #include "render/ShaderProgram.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "render/OffscreenContext.h"
+#include "OffscreenContext.h"
 
 // A suite of tests that draw into one offscreen GL context of targetWidth x
 // targetHeight, made once for the suite. Without a context every test fails

@@ -7,8 +7,9 @@
 // The presentation's times, in milliseconds from the start of the music: where
 // the scenes take turns and where the tunnel fades. The demo's schedule and the
 // soundtrack's score are both built from this table, so a cut moves in both at
-// once. The tunnel's shader cannot include it and keeps the fade times as its
-// own constants; the tunnel's tests compare its pictures with these.
+// once. The tunnel's shader states its fade times in its own text, as it
+// states every other constant of the scene; the tunnel's tests compare its
+// pictures with these.
 namespace timeline {
 
 enum class Scene { tunnel, lattice };

@@ -1,4 +1,4 @@
-#include "render/OffscreenContext.h"
+#include "OffscreenContext.h"
 
 #include <stdexcept>
 #include <string>
