@@ -16,7 +16,7 @@
 #include "MedianReporter.h"
 #include "SceneTimes.h"
 #include "StageSources.h"
-#include "render/OffscreenContext.h"
+#include "OffscreenContext.h"
 #include "render/OffscreenTarget.h"
 #include "render/ShaderProgram.h"
 #include "render/StageVariants.h"

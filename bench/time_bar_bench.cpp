@@ -12,7 +12,7 @@
 
 #include "BenchmarkFlags.h"
 #include "MedianReporter.h"
-#include "render/OffscreenContext.h"
+#include "OffscreenContext.h"
 #include "render/ShaderProgram.h"
 #include "render/TimeBarPainter.h"
 
