@@ -24,6 +24,10 @@ web_packages=(emscripten node-acorn python3)
 # and npm (see install_npm) for playwright-core as tests/web/package-lock.json
 # pins it.
 browser_packages=(chromium)
+# What the sync benchmark and its test play and listen through: a PulseAudio
+# server of their own with a null sink, parec on its monitor, and sox (with
+# LAME) for the click track.
+sync_packages=(pulseaudio pulseaudio-utils sox libsox-fmt-mp3 xdotool python3-xlib)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
