@@ -7,15 +7,18 @@ milliseconds and writes it in pieces of one millisecond; a write blocks
 until the server has room. So a burst written at moment w reaches the sink,
 and its monitor, no earlier than w (it does not exist before) and no later
 than w plus what stands before it to be played: the stream's latency as the
-server reports it at that moment, a few milliseconds. The title is set in
-the same thread, next to the write. What the bench must read back is
-therefore known to within that latency, without anything of the player.
+server reports it at that moment, a few milliseconds. The title changes
+between the moment its request is sent and the moment the X server answers
+a round trip after it. In the same thread as the writes, it knows from its
+own clock when the click is heard after the title, to within a few
+milliseconds, without anything of the player or of the bench.
 
 Usage: reference.py --delays 0,100,-100 --repeats N
 It prints "window ID", waits for a line on stdin (the bench follows the
 title by then), plays, and prints one line per mark: the second, the delay
-in ms from the title's change to the burst's write (negative: the burst
-first), and the stream's latency in ms when the burst was written."""
+it aimed at, the least and the most time in ms from the title's change to
+the click's being heard (negative: the click first), and the stream's
+latency in ms when the click was written (0: the stream had run dry)."""
 
 import argparse
 import ctypes
@@ -101,11 +104,15 @@ class TitledWindow:
         return self._window.id
 
     def set(self, ms):
+        """Sets the title; gives the moments before the request went and
+        after the server had done it."""
+        sent = time.monotonic()
         # Both names, as toolkits set them.
         text = f"VurnTalvek - {ms} / {END_MS}"
         self._window.set_wm_name(text)
         self._window.change_property(self._net_name, self._utf8, 8, text.encode())
-        self._display.flush()
+        self._display.sync()
+        return sent, time.monotonic()
 
     def close(self):
         self._window.destroy()
@@ -158,21 +165,21 @@ def main():
         window.set(second * 1000 - 1)
         player.until(time.monotonic() + LEAD_MS / 2000)
         if delay >= 0:
-            window.set(second * 1000)
-            titled = time.monotonic()
-            player.until(titled + delay / 1000)
+            sent, done = window.set(second * 1000)
+            player.until(sent + delay / 1000)
             written, latency = player.burst(second)
         else:
             written, latency = player.burst(second)
             player.until(written - delay / 1000)
-            window.set(second * 1000)
-            titled = time.monotonic()
-        results.append((second, (written - titled) * 1000, latency))
+            sent, done = window.set(second * 1000)
+        least = (written - done) * 1000
+        most = (written - sent) * 1000 + latency
+        results.append((second, delay, least, most, latency))
         player.until(time.monotonic() + TAIL_MS / 1000)
     playback.close()
     window.close()
-    for second, delay, latency in results:
-        print(second, f"{delay:.3f}", f"{latency:.3f}")
+    for result in results:
+        print(*(f"{value:.3f}" if isinstance(value, float) else value for value in result))
 
 
 if __name__ == "__main__":

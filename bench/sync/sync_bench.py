@@ -51,26 +51,26 @@ def conditions(binary, music, seconds, page_url):
 
 
 def check_reference(server):
-    rows = harness.read_reference(server)
-    print("The reference: its click heard DELAY to DELAY + LATENCY ms after its title "
-          "(negative: before), and the bench's reading.\n")
-    print("| second | delay ms | latency ms | read ms | read - middle ms |")
-    print("|---:|---:|---:|---:|---:|")
-    for second, delay, latency, read in rows:
-        if harness.ran_dry((second, delay, latency, read)):
-            off = "unknown: ran dry"
-        else:
-            off = "" if read is None else f"{read - (delay + latency / 2):+.1f}"
-        shown = "not found" if read is None else f"{read:.1f}"
-        print(f"| {second} | {delay:.1f} | {latency:.1f} | {shown} | {off} |")
-    problems = harness.reference_problems(rows)
+    marks = harness.read_reference(server)
+    print("The reference: its click heard LEAST to MOST ms after its title (negative: "
+          "before), as it knows from its own clock, and the bench's reading.\n")
+    print("| second | aimed at ms | least ms | most ms | read ms | read - middle ms |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    for mark in marks:
+        read = f"{mark.missing} not found" if mark.read is None else f"{mark.read:.1f}"
+        off = "" if mark.read is None else f"{mark.read - (mark.least + mark.most) / 2:+.1f}"
+        if not harness.known(mark):
+            off = "not known to the reference"
+        print(f"| {mark.second} | {mark.delay} | {mark.least:.1f} | {mark.most:.1f} | {read} "
+              f"| {off} |")
+    problems = harness.reference_problems(marks)
     if problems:
         sys.exit("sync bench: the reference was not read back within "
                  f"{harness.REFERENCE_TOLERANCE_MS} ms, so the bench does not measure what it "
                  "claims here (a busy machine?); nothing else was measured:\n  "
                  + "\n  ".join(problems))
-    print(f"\nEvery known mark reads back within {harness.REFERENCE_TOLERANCE_MS} ms.\n",
-          flush=True)
+    print(f"\nEvery mark the reference knows reads back within "
+          f"{harness.REFERENCE_TOLERANCE_MS} ms.\n", flush=True)
 
 
 def main():

@@ -10,6 +10,7 @@ Used by bench/sync/run and tests/sync; see start_server, record_monitor,
 follow_title, clicks, crossings and offsets, and NativePlayer."""
 
 import array
+import collections
 import contextlib
 import json
 import math
@@ -691,9 +692,10 @@ class ReferenceRun:
         self.child.read_line()
 
     def finish(self, seconds=120):
-        """Waits for the end; gives the marks as (second, delay ms, latency
-        ms): the click heard `delay` to `delay + latency` ms after the
-        title."""
+        """Waits for the end; gives each mark as (second, delay, least, most,
+        latency): the click heard between `least` and `most` ms after the
+        title, the reference having aimed at `delay`; `latency` is its
+        stream's when it wrote the click."""
         try:
             out = self.child.read_all(seconds)
             self.child.process.wait(DEADLINE)
@@ -702,53 +704,59 @@ class ReferenceRun:
             self.child.stop()
         if self.child.process.returncode != 0:
             raise RuntimeError(f"the reference failed: {self.child.said()}")
-        return [(int(second), float(delay), float(latency))
-                for second, delay, latency in (line.split() for line in out.splitlines())]
+        return [(int(second), int(delay), float(least), float(most), float(latency))
+                for second, delay, least, most, latency
+                in (line.split() for line in out.splitlines())]
+
+
+Mark = collections.namedtuple("Mark", "second delay least most latency read missing")
 
 
 def read_reference(server, delays=(0, 100, -100), repeats=3):
-    """Runs the reference and reads it back. Gives one row per mark:
-    (second, delay, latency, read), each in ms: the reference wrote its
-    click `delay` after setting the title, so it is heard `delay` to
-    `delay + latency` after; `read` is what the bench measured (heard minus
-    picture), None when it found nothing."""
+    """Runs the reference and reads it back. Gives a Mark for each click:
+    the reference aimed at hearing it `delay` ms after its title reached the
+    second, and knows it was heard `least` to `most` ms after; `read` is
+    what the bench measured (heard minus picture), None when it missed
+    what `missing` says."""
     recording = record_monitor(server)
     try:
         reference = ReferenceRun(server, delays, repeats)
         marks = reference.finish()
     finally:
         recording.stop()
-    seconds = max(second for second, _, _ in marks) + 1
-    session = Session(recording.clicks(seconds), reference.title.times())
-    measured = session.offsets()
-    return [(second, delay, latency,
-             -measured[second] if second in measured else None)
-            for second, delay, latency in marks]
+    seconds = max(mark[0] for mark in marks) + 1
+    heard = first_heard(recording.clicks(seconds))
+    pictures = crossings(reference.title.times())
+    measured = offsets(pictures, heard)
+    return [Mark(*mark, -measured[mark[0]] if mark[0] in measured else None,
+                 ", ".join(what for what, found in (("its click", heard), ("its title", pictures))
+                           if mark[0] not in found))
+            for mark in marks]
 
 
-def ran_dry(row):
-    """Whether the reference's stream had run dry when it wrote the click
-    (no latency left): the click then waits for the stream to start again,
-    and when it is heard is not known."""
-    return row[2] < DRY_MS
+def known(mark):
+    """Whether the reference knows when the click was heard to within twice
+    the tolerance: not when its stream had run dry (the click then waited
+    for the stream to start again) or when the X server was slow to answer."""
+    return mark.latency >= DRY_MS and mark.most - mark.least <= 2 * REFERENCE_TOLERANCE_MS
 
 
-def reference_problems(rows):
+def reference_problems(marks):
     """What is wrong with the bench's readings of the reference, in words;
-    nothing when every mark whose time is known was read within
-    REFERENCE_TOLERANCE_MS of the middle of what the reference knows, and
-    at least half of them were known."""
+    nothing when every mark known was read within REFERENCE_TOLERANCE_MS of
+    the middle of what the reference knows, and at least half of them were
+    known."""
     problems = []
-    known = [row for row in rows if not ran_dry(row)]
-    if len(known) * 2 < len(rows):
-        problems.append(f"the reference's stream ran dry at {len(rows) - len(known)} of "
-                        f"{len(rows)} clicks: the machine is too busy to tell")
-    for second, delay, latency, read in known:
-        if read is None:
-            problems.append(f"second {second}: the click or the title was not found")
-        elif abs(read - (delay + latency / 2)) > REFERENCE_TOLERANCE_MS:
-            problems.append(f"second {second}: read {read:.1f} ms, known "
-                            f"{delay:.1f} to {delay + latency:.1f} ms")
+    usable = [mark for mark in marks if known(mark)]
+    if len(usable) * 2 < len(marks):
+        problems.append(f"the reference knew only {len(usable)} of {len(marks)} clicks to "
+                        f"{2 * REFERENCE_TOLERANCE_MS} ms: the machine is too busy to tell")
+    for mark in usable:
+        if mark.read is None:
+            problems.append(f"second {mark.second}: {mark.missing} not found")
+        elif abs(mark.read - (mark.least + mark.most) / 2) > REFERENCE_TOLERANCE_MS:
+            problems.append(f"second {mark.second}: read {mark.read:.1f} ms, known "
+                            f"{mark.least:.1f} to {mark.most:.1f} ms")
     return problems
 
 

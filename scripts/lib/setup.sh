@@ -25,9 +25,9 @@ web_packages=(emscripten node-acorn python3)
 # pins it.
 browser_packages=(chromium)
 # What the sync benchmark and its test play and listen through: a PulseAudio
-# server of their own with a null sink, parec on its monitor, and sox (with
-# LAME) for the click track.
-sync_packages=(pulseaudio pulseaudio-utils sox libsox-fmt-mp3 xdotool python3-xlib)
+# server of their own with a null sink and parec on its monitor, ffmpeg (with
+# LAME) for the click track, and the X tools that follow the title.
+sync_packages=(pulseaudio pulseaudio-utils ffmpeg xdotool python3-xlib)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 

@@ -1,0 +1,73 @@
+"""The picture keeps to the music as heard: the real program plays a click
+track into a PulseAudio server of the test's own, and the seconds its title
+shows are set against the clicks at the server's monitor. A clock that
+ignores how long the sound takes to be heard fails: a longer output latency
+must not move the picture off the music, nor a pause and a resume."""
+
+import os
+import shutil
+import statistics
+import tempfile
+import time
+import unittest
+
+import sync_harness as harness
+
+BINARY = os.environ["VURNTALVEK_BINARY"]
+SECONDS = 10
+# One frame at 30 frames per second.
+FRAME_MS = 1000 / 30
+
+
+class PictureAndMusicAsHeard(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        folder = tempfile.mkdtemp(prefix="vurntalvek-sync-")
+        cls.addClassCleanup(shutil.rmtree, folder, ignore_errors=True)
+        cls.music = harness.make_click_track(os.path.join(folder, "clicks.mp3"), SECONDS)
+        cls.server = harness.start_server(os.path.join(folder, "server"))
+        cls.addClassCleanup(cls.server.stop)
+
+    def play(self, latency_ms=None, drive=None):
+        session = harness.play_native(BINARY, self.music, SECONDS, self.server, latency_ms,
+                                      drive)
+        self.assertEqual(session.stderr, "", "the program complained")
+        return session
+
+    def median(self, values, what):
+        self.assertGreaterEqual(len(values), 3, f"{what}: too few seconds both seen and heard: "
+                                f"{values}")
+        return statistics.median(values.values())
+
+    def test_a_known_delay_reads_back(self):
+        marks = harness.read_reference(self.server, delays=(0, 100), repeats=2)
+        self.assertEqual(harness.reference_problems(marks), [])
+
+    def test_a_longer_output_latency_leaves_the_picture_with_the_music(self):
+        default = self.median(self.play().offsets(), "the default latency")
+        longer = self.median(self.play(latency_ms=200).offsets(), "PULSE_LATENCY_MSEC=200")
+        numbers = f"picture minus heard: {default:+.0f} ms at the default, {longer:+.0f} ms at 200"
+        self.assertLessEqual(abs(default), FRAME_MS, numbers)
+        self.assertLessEqual(abs(longer - default), FRAME_MS, numbers)
+
+    def test_a_pause_and_a_resume_leave_the_picture_with_the_music(self):
+        def pause_and_resume(player):
+            player.wait_for_time(4500)
+            paused = time.monotonic()
+            player.key("space")
+            time.sleep(1.5)
+            player.key("space")
+            return paused, time.monotonic() + 0.5
+
+        session = self.play(drive=pause_and_resume)
+        paused, resumed = session.marks
+        before = self.median(session.offsets(until=paused), "before the pause")
+        after = self.median(session.offsets(since=resumed), "after the resume")
+        self.assertLessEqual(abs(after - before), FRAME_MS,
+                             f"picture minus heard: {before:+.0f} ms before the pause, "
+                             f"{after:+.0f} ms after the resume")
+
+
+if __name__ == "__main__":
+    unittest.main()
