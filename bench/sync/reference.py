@@ -17,8 +17,10 @@ Usage: reference.py --delays 0,100,-100 --repeats N
 It prints "window ID", waits for a line on stdin (the bench follows the
 title by then), plays, and prints one line per mark: the second, the delay
 it aimed at, the least and the most time in ms from the title's change to
-the click's being heard (negative: the click first), and the stream's
-latency in ms when the click was written (0: the stream had run dry)."""
+the click's being heard (negative: the click first), the stream's latency
+in ms when the click was written (0: the stream had run dry), and how long
+the click's write took in ms (much longer than the click itself, and the
+stream may have run dry in the middle of it)."""
 
 import argparse
 import ctypes
@@ -132,12 +134,12 @@ class Player:
             self.playback.write(self._silence)
 
     def burst(self, second):
-        """Writes the burst of `second`; gives the moment of the write and the
-        stream's latency then."""
+        """Writes the burst of `second`; gives the moment of the write, the
+        stream's latency then, and how long the write took in ms."""
         latency = self.playback.latency_ms()
         written = time.monotonic()
         self.playback.write(click_samples(second).tobytes())
-        return written, latency
+        return written, latency, (time.monotonic() - written) * 1000
 
 
 def main():
@@ -167,14 +169,14 @@ def main():
         if delay >= 0:
             sent, done = window.set(second * 1000)
             player.until(sent + delay / 1000)
-            written, latency = player.burst(second)
+            written, latency, feeding = player.burst(second)
         else:
-            written, latency = player.burst(second)
+            written, latency, feeding = player.burst(second)
             player.until(written - delay / 1000)
             sent, done = window.set(second * 1000)
         least = (written - done) * 1000
         most = (written - sent) * 1000 + latency
-        results.append((second, delay, least, most, latency))
+        results.append((second, delay, least, most, latency, feeding))
         player.until(time.monotonic() + TAIL_MS / 1000)
     playback.close()
     window.close()

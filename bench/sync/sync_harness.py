@@ -671,6 +671,10 @@ REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference.
 REFERENCE_TOLERANCE_MS = 3
 # Less latency than this, and the reference's stream has run dry.
 DRY_MS = 0.1
+# Fed in time, the reference's click goes to the server within its own
+# length and the server's request for more (a millisecond); a write that
+# takes longer may have left a gap in the click.
+FEED_SLACK_MS = 1
 
 
 class ReferenceRun:
@@ -693,9 +697,10 @@ class ReferenceRun:
 
     def finish(self, seconds=120):
         """Waits for the end; gives each mark as (second, delay, least, most,
-        latency): the click heard between `least` and `most` ms after the
-        title, the reference having aimed at `delay`; `latency` is its
-        stream's when it wrote the click."""
+        latency, feeding): the click heard between `least` and `most` ms
+        after the title, the reference having aimed at `delay`; `latency`
+        is its stream's when it wrote the click, `feeding` how long the
+        write took (see reference.py)."""
         try:
             out = self.child.read_all(seconds)
             self.child.process.wait(DEADLINE)
@@ -704,12 +709,12 @@ class ReferenceRun:
             self.child.stop()
         if self.child.process.returncode != 0:
             raise RuntimeError(f"the reference failed: {self.child.said()}")
-        return [(int(second), int(delay), float(least), float(most), float(latency))
-                for second, delay, least, most, latency
-                in (line.split() for line in out.splitlines())]
+        return [(int(second), int(delay), *map(float, rest))
+                for second, delay, *rest in (line.split() for line in out.splitlines())]
 
 
-Mark = collections.namedtuple("Mark", "second delay least most latency read missing")
+Mark = collections.namedtuple("Mark",
+                              "second delay least most latency feeding read missing")
 
 
 def read_reference(server, delays=(0, 100, -100), repeats=3):
@@ -736,9 +741,11 @@ def read_reference(server, delays=(0, 100, -100), repeats=3):
 
 def known(mark):
     """Whether the reference knows when the click was heard to within twice
-    the tolerance: not when its stream had run dry (the click then waited
-    for the stream to start again) or when the X server was slow to answer."""
-    return mark.latency >= DRY_MS and mark.most - mark.least <= 2 * REFERENCE_TOLERANCE_MS
+    the tolerance: not when its stream had run dry before the click (which
+    then waited for the stream to start again) or in its middle (a gap in
+    the click), or when the X server was slow to answer."""
+    return (mark.latency >= DRY_MS and mark.feeding <= CLICK_SECONDS * 1000 + FEED_SLACK_MS
+            and mark.most - mark.least <= 2 * REFERENCE_TOLERANCE_MS)
 
 
 def reference_problems(marks):
