@@ -4,7 +4,8 @@ delay apart, for the bench to read back.
 
 It plays a mono stream whose server-side buffer is held to a couple of
 milliseconds and writes it in pieces of one millisecond; a write blocks
-until the server has room. So a burst written at moment w reaches the sink,
+until the server has room. So a burst whose first piece is written at
+moment w reaches the sink,
 and its monitor, no earlier than w (it does not exist before) and no later
 than w plus what stands before it to be played: the stream's latency as the
 server reports it at that moment, a few milliseconds. The title changes
@@ -18,9 +19,7 @@ It prints "window ID", waits for a line on stdin (the bench follows the
 title by then), plays, and prints one line per mark: the second, the delay
 it aimed at, the least and the most time in ms from the title's change to
 the click's being heard (negative: the click first), the stream's latency
-in ms when the click was written (0: the stream had run dry), and how long
-the click's write took in ms (much longer than the click itself, and the
-stream may have run dry in the middle of it)."""
+in ms when the click was written (0: the stream had run dry)."""
 
 import argparse
 import ctypes
@@ -122,24 +121,28 @@ class TitledWindow:
 
 
 class Player:
-    """Keeps the stream fed with silence in 1 ms pieces; `until` plays on to a
-    moment."""
+    """Keeps the stream fed in 1 ms pieces: what is queued, else silence;
+    `until` plays on to a moment."""
 
     def __init__(self, playback):
         self.playback = playback
+        self._queued = b""
         self._silence = bytes(PIECE * 2)
 
     def until(self, moment):
         while time.monotonic() < moment:
-            self.playback.write(self._silence)
+            piece, self._queued = self._queued[:PIECE * 2], self._queued[PIECE * 2:]
+            self.playback.write(piece + self._silence[len(piece):])
 
     def burst(self, second):
-        """Writes the burst of `second`; gives the moment of the write, the
-        stream's latency then, and how long the write took in ms."""
+        """Writes the first piece of the burst of `second`, and queues the
+        rest; gives the moment of the write and the stream's latency then."""
+        burst = click_samples(second).tobytes()
         latency = self.playback.latency_ms()
         written = time.monotonic()
-        self.playback.write(click_samples(second).tobytes())
-        return written, latency, (time.monotonic() - written) * 1000
+        self.playback.write(burst[:PIECE * 2])
+        self._queued = burst[PIECE * 2:]
+        return written, latency
 
 
 def main():
@@ -166,17 +169,19 @@ def main():
         # A step into the second, as a playing picture takes.
         window.set(second * 1000 - 1)
         player.until(time.monotonic() + LEAD_MS / 2000)
-        if delay >= 0:
+        # The title's round trip may hold the stream up: it goes after the
+        # burst's start unless the burst is to come later.
+        if delay > 0:
             sent, done = window.set(second * 1000)
             player.until(sent + delay / 1000)
-            written, latency, feeding = player.burst(second)
+            written, latency = player.burst(second)
         else:
-            written, latency, feeding = player.burst(second)
+            written, latency = player.burst(second)
             player.until(written - delay / 1000)
             sent, done = window.set(second * 1000)
         least = (written - done) * 1000
         most = (written - sent) * 1000 + latency
-        results.append((second, delay, least, most, latency, feeding))
+        results.append((second, delay, least, most, latency))
         player.until(time.monotonic() + TAIL_MS / 1000)
     playback.close()
     window.close()

@@ -79,13 +79,17 @@ def make_click_track(path, seconds):
     return path
 
 
+# Below the audio server's sink thread (5), above everything else.
+REALTIME_PRIORITY = 4
+
+
 def realtime(pid=0):
     """Puts a process (by default the calling thread, and what it starts
     after) on the real-time scheduler, where it may: what stamps a moment
     must not wait behind a busy machine's other work. Gives whether it
     could."""
     try:
-        os.sched_setscheduler(pid, os.SCHED_FIFO, os.sched_param(10))
+        os.sched_setscheduler(pid, os.SCHED_FIFO, os.sched_param(REALTIME_PRIORITY))
         return True
     except PermissionError:
         return False
@@ -318,21 +322,40 @@ def record_monitor(server, latency_ms=1):
     return Recording(server, latency_ms)
 
 
-def _goertzel_power(samples, frequency):
-    coefficient = 2 * math.cos(2 * math.pi * frequency / RATE)
-    previous = before = 0.0
-    for sample in samples:
-        previous, before = sample + coefficient * previous - before, previous
-    return previous * previous + before * before - coefficient * previous * before
+def _stretches(samples, loud=CLICK_LEVEL // 16, longest_quiet=3):
+    """The runs of `samples` without silence in them: a server that ran dry
+    leaves a gap in a burst, and the phase jumps across it. A sine is quiet
+    for a sample or two at each zero crossing, never longer."""
+    found = []
+    start = last = None
+    for i, sample in enumerate(samples):
+        if abs(sample) < loud:
+            continue
+        if last is None or i - last > longest_quiet:
+            if last is not None:
+                found.append(samples[start:last + 1])
+            start = i
+        last = i
+    if last is not None:
+        found.append(samples[start:last + 1])
+    return found
 
 
 def identify(burst, seconds):
-    """Which second's pitch `burst` has, of 0 to seconds-1, or None when no
-    pitch stands out at least ten times over the next best."""
-    powers = sorted(((_goertzel_power(burst, click_frequency(n)), n) for n in range(seconds)),
-                    reverse=True)
-    (best, second), (runner_up, _) = powers[0], powers[1]
-    return second if best > 10 * runner_up else None
+    """Which second's pitch `burst` has (0 to seconds-1), or None: read from
+    the zero crossings of its longest stretch without silence, and taken
+    when it lies within a quarter of the pitches' spacing of one."""
+    stretch = max(_stretches(burst), key=len, default=[])
+    crossings = [i + a / (a - b) for i, (a, b) in enumerate(zip(stretch, stretch[1:]))
+                 if (a < 0) != (b < 0)]
+    if len(crossings) < 3:
+        return None
+    frequency = (len(crossings) - 1) * RATE / (2 * (crossings[-1] - crossings[0]))
+    second = round((frequency - click_frequency(0)) / (click_frequency(1) - click_frequency(0)))
+    spacing = click_frequency(1) - click_frequency(0)
+    if 0 <= second < seconds and abs(frequency - click_frequency(second)) < spacing / 4:
+        return second
+    return None
 
 
 def clicks(recording, seconds, threshold=CLICK_LEVEL // 4):
@@ -355,10 +378,10 @@ def clicks(recording, seconds, threshold=CLICK_LEVEL // 4):
         while ends[read][1] <= i:
             read += 1
         arrival, end = ends[read]
-        second = identify(samples[i:i + burst_length * 9 // 10], seconds)
+        # The burst, with room for a gap or two in it.
+        second = identify(samples[i:i + burst_length * 4], seconds)
         if second is not None:
             found.append((arrival - (end - i) / RATE, second))
-        # Past the burst and its ringing.
         i += burst_length * 4
     return found
 
@@ -671,10 +694,6 @@ REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference.
 REFERENCE_TOLERANCE_MS = 3
 # Less latency than this, and the reference's stream has run dry.
 DRY_MS = 0.1
-# Fed in time, the reference's click goes to the server within its own
-# length and the server's request for more (a millisecond); a write that
-# takes longer may have left a gap in the click.
-FEED_SLACK_MS = 1
 
 
 class ReferenceRun:
@@ -697,10 +716,9 @@ class ReferenceRun:
 
     def finish(self, seconds=120):
         """Waits for the end; gives each mark as (second, delay, least, most,
-        latency, feeding): the click heard between `least` and `most` ms
-        after the title, the reference having aimed at `delay`; `latency`
-        is its stream's when it wrote the click, `feeding` how long the
-        write took (see reference.py)."""
+        latency): the click heard between `least` and `most` ms after the
+        title, the reference having aimed at `delay`; `latency` is its
+        stream's when it wrote the click."""
         try:
             out = self.child.read_all(seconds)
             self.child.process.wait(DEADLINE)
@@ -713,8 +731,7 @@ class ReferenceRun:
                 for second, delay, *rest in (line.split() for line in out.splitlines())]
 
 
-Mark = collections.namedtuple("Mark",
-                              "second delay least most latency feeding read missing")
+Mark = collections.namedtuple("Mark", "second delay least most latency read missing")
 
 
 def read_reference(server, delays=(0, 100, -100), repeats=3):
@@ -741,11 +758,9 @@ def read_reference(server, delays=(0, 100, -100), repeats=3):
 
 def known(mark):
     """Whether the reference knows when the click was heard to within twice
-    the tolerance: not when its stream had run dry before the click (which
-    then waited for the stream to start again) or in its middle (a gap in
-    the click), or when the X server was slow to answer."""
-    return (mark.latency >= DRY_MS and mark.feeding <= CLICK_SECONDS * 1000 + FEED_SLACK_MS
-            and mark.most - mark.least <= 2 * REFERENCE_TOLERANCE_MS)
+    the tolerance: not when its stream had run dry (the click then waited
+    for the stream to start again) or when the X server was slow to answer."""
+    return mark.latency >= DRY_MS and mark.most - mark.least <= 2 * REFERENCE_TOLERANCE_MS
 
 
 def reference_problems(marks):
