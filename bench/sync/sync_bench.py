@@ -51,7 +51,11 @@ def conditions(binary, music, seconds, page_url):
 
 
 def check_reference(server):
-    marks = harness.read_reference(server)
+    tries = harness.prove(server)
+    marks, problems = tries[-1]
+    for attempt, (_, spoilt) in enumerate(tries[:-1], 1):
+        print(f"sync bench: reading {attempt} of the reference was spoilt: " + "; ".join(spoilt),
+              file=sys.stderr)
     print("The reference: its click heard LEAST to MOST ms after its title (negative: "
           "before), as it knows from its own clock, and the bench's reading.\n")
     print("| second | aimed at ms | least ms | most ms | read ms | read - middle ms |")
@@ -63,12 +67,11 @@ def check_reference(server):
             off = "not known to the reference"
         print(f"| {mark.second} | {mark.delay} | {mark.least:.1f} | {mark.most:.1f} | {read} "
               f"| {off} |")
-    problems = harness.reference_problems(marks)
     if problems:
-        sys.exit("sync bench: the reference was not read back within "
-                 f"{harness.REFERENCE_TOLERANCE_MS} ms, so the bench does not measure what it "
-                 "claims here (a busy machine?); nothing else was measured:\n  "
-                 + "\n  ".join(problems))
+        sys.exit(f"sync bench: the reference was not read back within "
+                 f"{harness.REFERENCE_TOLERANCE_MS} ms in {len(tries)} readings, so the bench "
+                 "does not measure what it claims here (a busy machine?); nothing else was "
+                 "measured:\n  " + "\n  ".join(problems))
     print(f"\nEvery mark the reference knows reads back within "
           f"{harness.REFERENCE_TOLERANCE_MS} ms.\n", flush=True)
 

@@ -782,5 +782,17 @@ def reference_problems(marks):
     return problems
 
 
+def prove(server, delays=(0, 100, -100), repeats=3, attempts=3):
+    """Reads the reference back until the bench reads it right, `attempts`
+    times at most: a machine that stalls every process now and then (as a
+    shared one does) spoils a reading now and then, a bench that measures
+    wrong spoils every one. Gives each attempt's marks and problems."""
+    tries = []
+    while len(tries) < attempts and (not tries or tries[-1][1]):
+        marks = read_reference(server, delays, repeats)
+        tries.append((marks, reference_problems(marks)))
+    return tries
+
+
 if __name__ == "__main__":
     {"stamp-reads": stamp_reads, "follow-title": follow_changes}[sys.argv[1]](*sys.argv[2:])

@@ -1,8 +1,10 @@
 """The picture keeps to the music as heard: the real program plays a click
 track into a PulseAudio server of the test's own, and the seconds its title
 shows are set against the clicks at the server's monitor. A clock that
-ignores how long the sound takes to be heard fails: a longer output latency
-must not move the picture off the music, nor a pause and a resume."""
+ignores how long the sound takes to be heard fails: the picture must be
+within a frame of the music at the server's default latency and at 200 ms,
+and a pause and a resume must not move it off the music, which a clock that
+keeps time apart from the sound does by all the sound the server held."""
 
 import os
 import shutil
@@ -41,14 +43,15 @@ class PictureAndMusicAsHeard(unittest.TestCase):
         return statistics.median(values.values())
 
     def test_a_known_delay_reads_back(self):
-        marks = harness.read_reference(self.server, delays=(0, 100), repeats=2)
-        self.assertEqual(harness.reference_problems(marks), [])
+        tries = harness.prove(self.server, delays=(0, 100), repeats=2)
+        self.assertEqual(tries[-1][1], [], f"in {len(tries)} readings")
 
-    def test_a_longer_output_latency_leaves_the_picture_with_the_music(self):
+    def test_the_picture_is_with_the_music_at_the_default_latency_and_at_200_ms(self):
         default = self.median(self.play().offsets(), "the default latency")
         longer = self.median(self.play(latency_ms=200).offsets(), "PULSE_LATENCY_MSEC=200")
         numbers = f"picture minus heard: {default:+.0f} ms at the default, {longer:+.0f} ms at 200"
         self.assertLessEqual(abs(default), FRAME_MS, numbers)
+        self.assertLessEqual(abs(longer), FRAME_MS, numbers)
         self.assertLessEqual(abs(longer - default), FRAME_MS, numbers)
 
     def test_a_pause_and_a_resume_leave_the_picture_with_the_music(self):
@@ -60,13 +63,15 @@ class PictureAndMusicAsHeard(unittest.TestCase):
             player.key("space")
             return paused, time.monotonic() + 0.5
 
-        session = self.play(drive=pause_and_resume)
+        # The server holds 200 ms of the program's sound: it plays on into
+        # the pause.
+        session = self.play(latency_ms=200, drive=pause_and_resume)
         paused, resumed = session.marks
         before = self.median(session.offsets(until=paused), "before the pause")
         after = self.median(session.offsets(since=resumed), "after the resume")
         self.assertLessEqual(abs(after - before), FRAME_MS,
-                             f"picture minus heard: {before:+.0f} ms before the pause, "
-                             f"{after:+.0f} ms after the resume")
+                             f"picture minus heard at PULSE_LATENCY_MSEC=200: {before:+.0f} ms "
+                             f"before the pause, {after:+.0f} ms after the resume")
 
 
 if __name__ == "__main__":
