@@ -6,8 +6,10 @@ burst at every whole second, its pitch telling which second it is. Every
 time here is time.monotonic(), CLOCK_MONOTONIC, in seconds; the X server
 stamps its events with the same clock, in whole milliseconds.
 
-Used by bench/sync/run and tests/sync; see start_server, record_monitor,
-follow_title, clicks, crossings and offsets, and NativePlayer."""
+Used by bench/sync/run and tests/sync: start_server, record_monitor,
+follow_title, clicks, first_heard, crossings and offsets are the parts;
+play_native (with NativePlayer) and play_page put them together for one
+play, and prove reads the reference program back."""
 
 import array
 import collections
@@ -36,7 +38,7 @@ HARNESS = os.path.abspath(__file__)
 RATE = 44100
 CLICK_SECONDS = 0.005
 CLICK_LEVEL = 16000
-# Pulses of one second each, as the title counts them.
+# The window's title: the picture's time and the end, in ms.
 TITLE = re.compile(r"^VurnTalvek - (\d+) / (\d+)$")
 # A title that moved on by less than this was playing; more is a jump.
 PLAYING_STEP_MS = 500
@@ -44,8 +46,8 @@ DEADLINE = 20
 
 
 def click_frequency(second):
-    """The pitch of the burst at `second`: 300 Hz apart, far wider than the
-    spread of a 5 ms burst's spectrum, so each is told from the next."""
+    """The pitch of the burst at `second`: 300 Hz apart, which a couple of
+    milliseconds of a burst tell apart (see identify)."""
     return 800 + 300 * second
 
 
@@ -86,16 +88,17 @@ REALTIME_PRIORITY = 4
 def realtime(pid=0):
     """Puts a process (by default the calling thread, and what it starts
     after) on the real-time scheduler, where it may: what stamps a moment
-    must not wait behind a busy machine's other work. Gives whether it
-    could."""
+    must not wait behind a busy machine's other work. Without the right to,
+    it stays where it is."""
     try:
         os.sched_setscheduler(pid, os.SCHED_FIFO, os.sched_param(REALTIME_PRIORITY))
-        return True
     except PermissionError:
-        return False
+        pass
 
 
 def wait_for(condition, what, seconds=DEADLINE, step=0.02):
+    """Asks `condition` until it gives something true, which it returns;
+    fails with "`what` within `seconds` s" past the deadline."""
     deadline = time.monotonic() + seconds
     while True:
         value = condition()
@@ -192,7 +195,6 @@ class Server:
 
     def __init__(self, folder):
         os.makedirs(folder, mode=0o700, exist_ok=True)
-        self.folder = folder
         self.socket = os.path.join(folder, "native")
         script = os.path.join(folder, "server.pa")
         with open(script, "w") as out:
@@ -223,11 +225,11 @@ class Server:
         return subprocess.run(["pactl", "info"], env=self.client_env(), capture_output=True,
                               timeout=DEADLINE).returncode == 0
 
-    def client_env(self, base=None, latency_ms=None):
-        """The environment of a client of this server: `base` (this process's
-        own by default) with PULSE_SERVER set, and PULSE_LATENCY_MSEC only
-        when `latency_ms` is given."""
-        env = dict(os.environ if base is None else base, PULSE_SERVER=f"unix:{self.socket}")
+    def client_env(self, latency_ms=None):
+        """The environment of a client of this server: this process's own
+        with PULSE_SERVER set, and PULSE_LATENCY_MSEC only when `latency_ms`
+        is given."""
+        env = dict(os.environ, PULSE_SERVER=f"unix:{self.socket}")
         env.pop("PULSE_LATENCY_MSEC", None)
         if latency_ms is not None:
             env["PULSE_LATENCY_MSEC"] = str(latency_ms)
@@ -244,6 +246,8 @@ class Server:
 
 
 def start_server(folder):
+    """Starts an audio server of its own in `folder` (made when missing);
+    a context manager, or stop() it."""
     return Server(folder)
 
 
@@ -271,9 +275,15 @@ class Recording:
                                self._reads_path], stdin=self._parec.process.stdout,
                               stdout=subprocess.PIPE)
         self._parec.process.stdout.close()
-        if self._stamper.read_line() != "recording":
-            self.stop()
-            raise RuntimeError(f"the monitor gave nothing: {self._parec.said()}")
+        try:
+            if self._stamper.read_line() != "recording":
+                raise RuntimeError("the stamper ended")
+        except RuntimeError as error:
+            self._parec.stop()
+            self._stamper.stop()
+            shutil.rmtree(self._folder, ignore_errors=True)
+            raise RuntimeError(f"the monitor gave nothing ({error}): {self._parec.said()}") \
+                from None
 
     def stop(self):
         """Ends the recording and reads it."""
@@ -351,8 +361,8 @@ def identify(burst, seconds):
     if len(crossings) < 3:
         return None
     frequency = (len(crossings) - 1) * RATE / (2 * (crossings[-1] - crossings[0]))
-    second = round((frequency - click_frequency(0)) / (click_frequency(1) - click_frequency(0)))
     spacing = click_frequency(1) - click_frequency(0)
+    second = round((frequency - click_frequency(0)) / spacing)
     if 0 <= second < seconds and abs(frequency - click_frequency(second)) < spacing / 4:
         return second
     return None
@@ -388,7 +398,9 @@ def clicks(recording, seconds, threshold=CLICK_LEVEL // 4):
 
 def first_heard(heard, since=None):
     """The first time each second was heard (after `since`): a burst heard
-    again at once is the sink rendering it a second time after a rewind."""
+    again at once is the sink rendering it a second time after a rewind.
+    (One heard again after a jump back counts for nothing either: measure
+    that stretch with its own `since`.)"""
     first = {}
     for moment, second in heard:
         if (since is None or moment >= since) and second not in first:
@@ -409,9 +421,14 @@ class TitleFollower:
         self.changes = []
         self._child = Child([sys.executable, HARNESS, "follow-title", str(window_id),
                              self._path], stdout=subprocess.PIPE)
-        if self._child.read_line() != "following":
+        try:
+            if self._child.read_line() != "following":
+                raise RuntimeError("the follower ended")
+        except RuntimeError as error:
             self._child.stop()
-            raise RuntimeError(f"the title could not be followed: {self._child.said()}")
+            shutil.rmtree(self._folder, ignore_errors=True)
+            raise RuntimeError(f"the title could not be followed ({error}): "
+                               f"{self._child.said()}") from None
 
     def stop(self):
         """Stops following and reads what it saw."""
@@ -463,10 +480,7 @@ def follow_changes(window_id, path):
         record(time.monotonic())
         print("following", flush=True)
         while not stopping:
-            try:
-                ready, _, _ = select.select([connection], [], [], 0.1)
-            except InterruptedError:
-                continue
+            ready, _, _ = select.select([connection], [], [], 0.1)
             if not ready and not connection.pending_events():
                 continue
             # The value is read after the events that say it changed: only
@@ -537,6 +551,8 @@ def summary(values):
 
 
 def find_window(pattern, child, seconds=30):
+    """The id of the first window whose name matches `pattern`, once the
+    program `child` shows one."""
     def found():
         child.ended("its window showed")
         result = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True,
@@ -546,9 +562,9 @@ def find_window(pattern, child, seconds=30):
 
 
 class NativePlayer:
-    """The program playing `music` in a small window, its sound into the
-    server (PULSE_LATENCY_MSEC for it alone when `latency_ms` is given), its
-    title followed from before its first frame."""
+    """The program playing `music` in a small window (with further options
+    `args`), its sound into the server (PULSE_LATENCY_MSEC for it alone when
+    `latency_ms` is given), its title followed from before its first frame."""
 
     def __init__(self, binary, music, server, latency_ms=None, args=()):
         env = server.client_env(latency_ms=latency_ms)
@@ -579,6 +595,7 @@ class NativePlayer:
         os.kill(self.process.pid, signal.SIGSTOP)
 
     def resume(self):
+        """Lets a suspended program go on (SIGCONT)."""
         os.kill(self.process.pid, signal.SIGCONT)
 
     def now_ms(self):
@@ -589,8 +606,10 @@ class NativePlayer:
 
     def wait_for_time(self, ms, seconds=DEADLINE):
         """Waits until the title shows `ms` or later; gives that time."""
-        return wait_for(lambda: (self.now_ms() or -1) >= ms and self.now_ms(),
-                        f"the title did not reach {ms} ms", seconds)
+        def reached():
+            now = self.now_ms()
+            return now if now is not None and now >= ms else None
+        return wait_for(reached, f"the title did not reach {ms} ms", seconds)
 
     def close(self):
         if hasattr(self, "title"):

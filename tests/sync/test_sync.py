@@ -3,8 +3,9 @@ track into a PulseAudio server of the test's own, and the seconds its title
 shows are set against the clicks at the server's monitor. A clock that
 ignores how long the sound takes to be heard fails: the picture must be
 within a frame of the music at the server's default latency and at 200 ms,
-and a pause and a resume must not move it off the music, which a clock that
-keeps time apart from the sound does by all the sound the server held."""
+and neither a pause and a resume nor a second of the whole program stopped
+may move it off the music, as they do a clock that keeps time apart from
+the sound."""
 
 import os
 import shutil
@@ -54,24 +55,46 @@ class PictureAndMusicAsHeard(unittest.TestCase):
         self.assertLessEqual(abs(longer), FRAME_MS, numbers)
         self.assertLessEqual(abs(longer - default), FRAME_MS, numbers)
 
+    def before_and_after(self, interrupt, latency_ms=None):
+        """Picture minus heard before `interrupt(player)`, done 4.5 s into
+        the music, and from half a second after it."""
+        def drive(player):
+            player.wait_for_time(4500)
+            start = time.monotonic()
+            interrupt(player)
+            return start, time.monotonic() + 0.5
+
+        session = self.play(latency_ms, drive)
+        start, end = session.marks
+        return (self.median(session.offsets(until=start), "before"),
+                self.median(session.offsets(since=end), "after"))
+
     def test_a_pause_and_a_resume_leave_the_picture_with_the_music(self):
         def pause_and_resume(player):
-            player.wait_for_time(4500)
-            paused = time.monotonic()
             player.key("space")
             time.sleep(1.5)
             player.key("space")
-            return paused, time.monotonic() + 0.5
 
         # The server holds 200 ms of the program's sound: it plays on into
         # the pause.
-        session = self.play(latency_ms=200, drive=pause_and_resume)
-        paused, resumed = session.marks
-        before = self.median(session.offsets(until=paused), "before the pause")
-        after = self.median(session.offsets(since=resumed), "after the resume")
+        before, after = self.before_and_after(pause_and_resume, latency_ms=200)
         self.assertLessEqual(abs(after - before), FRAME_MS,
                              f"picture minus heard at PULSE_LATENCY_MSEC=200: {before:+.0f} ms "
                              f"before the pause, {after:+.0f} ms after the resume")
+
+    def test_a_stop_of_the_whole_program_leaves_the_picture_with_the_music(self):
+        # SIGSTOP: nothing of the program draws or feeds the server for a
+        # second, whose sound runs out; the picture must take up where the
+        # music does.
+        def stop_and_continue(player):
+            player.suspend()
+            time.sleep(1)
+            player.resume()
+
+        before, after = self.before_and_after(stop_and_continue)
+        self.assertLessEqual(abs(after - before), FRAME_MS,
+                             f"picture minus heard: {before:+.0f} ms before SIGSTOP, "
+                             f"{after:+.0f} ms after a second and SIGCONT")
 
 
 if __name__ == "__main__":
