@@ -79,7 +79,10 @@ def check_reference(server):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3, help="runs of each condition")
-    parser.add_argument("--seconds", type=int, default=20, help="the click track's length")
+    parser.add_argument("--seconds", type=int, default=20, choices=range(15, 41),
+                        metavar="15..40",
+                        help="the click track's length: room for the pause and the seek, "
+                        "and pitches the encoder keeps")
     parser.add_argument("--binary", required=True)
     parser.add_argument("--site", required=True, help="the built web page's folder")
     options = parser.parse_args()
