@@ -76,13 +76,20 @@ def check_reference(server):
           f"{harness.REFERENCE_TOLERANCE_MS} ms.\n", flush=True)
 
 
+def track_length(text):
+    """15 s leave room for the pause and the seek; past 40 s the pitches
+    near the top of what the encoder keeps."""
+    seconds = int(text)
+    if not 15 <= seconds <= 40:
+        raise argparse.ArgumentTypeError("wants 15 to 40 seconds")
+    return seconds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3, help="runs of each condition")
-    parser.add_argument("--seconds", type=int, default=20, choices=range(15, 41),
-                        metavar="15..40",
-                        help="the click track's length: room for the pause and the seek, "
-                        "and pitches the encoder keeps")
+    parser.add_argument("--seconds", type=track_length, default=20,
+                        help="the click track's length, 15 to 40")
     parser.add_argument("--binary", required=True)
     parser.add_argument("--site", required=True, help="the built web page's folder")
     options = parser.parse_args()
