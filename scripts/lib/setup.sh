@@ -24,6 +24,10 @@ web_packages=(emscripten node-acorn python3)
 # and npm (see install_npm) for playwright-core as tests/web/package-lock.json
 # pins it.
 browser_packages=(chromium)
+# What the sync benchmark and its test play and listen through: a PulseAudio
+# server of their own with a null sink and parec on its monitor, ffmpeg (with
+# LAME) for the click track, and the X tools that follow the title.
+sync_packages=(pulseaudio pulseaudio-utils ffmpeg xdotool python3-xlib)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 

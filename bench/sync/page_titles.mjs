@@ -1,0 +1,95 @@
+// The web page's side of the sync harness: opens the page in headless
+// chromium with its sound on (playwright mutes it unless told not to),
+// starts it with a key, and follows document.title until it nears the end
+// of the music (within SECONDS at most). Prints one JSON line: the title's
+// changes as [CLOCK_MONOTONIC seconds, text].
+// chromium plays into whatever PULSE_SERVER and PULSE_LATENCY_MSEC say.
+// The readings go through a DevTools session of their own: playwright's
+// evaluate would count as a user's gesture.
+// Usage: node page_titles.mjs URL SECONDS
+import { createRequire } from 'node:module';
+
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const [url, seconds] = [process.argv[2], Number(process.argv[3])];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const monotonic = () => Number(process.hrtime.bigint()) / 1e9;
+
+// Notes every title the page shows, with the page's clock when it showed.
+const observer = `
+  window.__titles = [];
+  new MutationObserver(() => {
+    const last = window.__titles.at(-1);
+    if (!last || last[1] !== document.title) {
+      window.__titles.push([performance.now(), document.title]);
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });`;
+
+async function read(devtools, expression) {
+  const { result, exceptionDetails } = await devtools.send('Runtime.evaluate',
+    { expression, returnByValue: true });
+  if (exceptionDetails) {
+    throw new Error(`${expression}: ${exceptionDetails.text}`);
+  }
+  return result.value;
+}
+
+async function until(probe, what, limit = 60) {
+  const deadline = Date.now() + limit * 1000;
+  for (;;) {
+    if (await probe()) {
+      return;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`${what} within ${limit} s`);
+    }
+    await sleep(50);
+  }
+}
+
+// Where the page's performance.now() stands on this process's monotonic
+// clock: the middle of the quickest of several round trips.
+async function clockOffset(devtools) {
+  let best = null;
+  for (let i = 0; i < 30; i++) {
+    const before = monotonic();
+    const pageNow = await read(devtools, 'performance.now()');
+    const after = monotonic();
+    if (best === null || after - before < best.trip) {
+      best = { trip: after - before, offset: (before + after) / 2 - pageNow / 1000 };
+    }
+  }
+  return best.offset;
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  timeout: 60000,
+  ignoreDefaultArgs: ['--mute-audio'],
+  args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+});
+try {
+  // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
+  const page = await browser.newPage({ viewport: { width: 320, height: 180 } });
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Page.enable');
+  await devtools.send('Page.addScriptToEvaluateOnNewDocument', { source: observer });
+  await page.goto(url);
+  await until(() => read(devtools, `document.getElementById('line')?.textContent
+    .startsWith('Click') ?? false`), 'the page did not open');
+  await page.keyboard.press('Enter');
+  const near = /^VurnTalvek - (\d+) \/ (\d+)$/;
+  await until(async () => {
+    const [, now, end] = near.exec(await read(devtools, 'document.title')) ?? [];
+    return end !== undefined && Number(now) >= Number(end) - 250;
+  }, 'the page did not play to its end', seconds);
+  const offset = await clockOffset(devtools);
+  const titles = await read(devtools, 'window.__titles');
+  console.log(JSON.stringify(titles.map(([at, text]) => [offset + at / 1000, text])));
+} finally {
+  await browser.close();
+}
