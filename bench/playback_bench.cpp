@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "Timeline.h"
-#include "app/CounterClock.h"
+#include "app/MusicClock.h"
+#include "platform/Audio.h"
 #include "app/Demo.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
@@ -44,11 +45,16 @@ private:
     std::uint32_t shiftMs_;
 };
 
-// The real clock, noting how long each frame took and at which scale it was drawn.
-class NotingClock : public CounterClock {
+// The demo's clock, noting how long each frame took and at which scale it was drawn.
+class NotingClock : public MusicClock {
 public:
+    explicit NotingClock(const Demo& demo)
+        : MusicClock([&demo](double& seconds) {
+              return audio::getHeardSeconds(demo.channel, &seconds);
+          }) {}
+
     Reading frameShown() override {
-        const Reading reading = CounterClock::frameShown();
+        const Reading reading = MusicClock::frameShown();
         seconds.push_back(reading.frameSeconds);
         scales.push_back(Renderer::instance->plan.scale);
         return reading;
@@ -88,7 +94,7 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
                       isTunnel ? timeline::lastStartMs(timeline::Scene::tunnel)
                                : timeline::firstStartMs(timeline::Scene::lattice));
     demo.addEntry(&shown, 0, ms);
-    NotingClock clock;
+    NotingClock clock(demo);
     if (!demo.run(clock)) {
         std::fprintf(stderr, "playback_bench: %s.\n", describe(*demo.failure, settings).c_str());
         return 1;

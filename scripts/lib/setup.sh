@@ -3,7 +3,7 @@
 
 # Debian packages needed to build and play the demo (a build without tests).
 demo_packages=(cmake g++ make pkg-config
-  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libasound2-dev libmp3lame-dev libpng-dev libcli11-dev
+  libglfw3-dev libglew-dev libmpg123-dev libsdl2-dev libpulse-dev libasound2-dev libmp3lame-dev libpng-dev libcli11-dev
   libstb-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages for the tests and benchmarks: their libraries, what they

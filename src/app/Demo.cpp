@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CounterClock.h"
+#include "app/MusicClock.h"
 #include "app/FrameClock.h"
 #include "app/InputHandlers.h"
 #include "platform/Audio.h"
@@ -127,7 +127,8 @@ bool Demo::run(FrameClock& clock) {
 }
 
 bool Demo::start() {
-    ownClock_ = std::make_unique<CounterClock>();
+    ownClock_ = std::make_unique<MusicClock>(
+        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
     return start(*ownClock_);
 }
 

@@ -108,7 +108,7 @@ private:
     void drawTimeBar();
     PictureKey picture() const;
 
-    // The clock start() uses when given none: real time.
+    // The clock start() uses when given none: the music as heard.
     std::unique_ptr<FrameClock> ownClock_;
     // While playing: the clock the frames take their time from.
     FrameClock* clock_ = nullptr;

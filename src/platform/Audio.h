@@ -40,12 +40,12 @@ void setPaused(Channel* channel, bool paused);
 // stays paused. No effect on a stopped channel.
 void setPositionMs(Channel* channel, std::uint32_t ms);
 
-// The file frame the channel plays next (frames played so far, counting from
-// the last seek), and its rate in Hz; both 0 for a null or stopped channel.
-std::uint64_t positionFrames(const Channel* channel);
-int sampleRate(const Channel* channel);
-
-bool isPaused(const Channel* channel);
+// Where the music is as it is heard at this moment, in seconds: the
+// channel's place less what the output still holds and its latency. It holds
+// still while nothing new is heard: paused, stalled, or after a start or a
+// move until its first sound reaches the ear. False, and `seconds` unchanged,
+// when no output can tell: none, or the device was lost (said once on stderr).
+bool getHeardSeconds(const Channel* channel, double* seconds);
 
 // Stops the channel; its handle stays valid until the system is released.
 void stop(Channel* channel);

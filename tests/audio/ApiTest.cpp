@@ -20,6 +20,7 @@
 #include "SoundFiles.h"
 #include "WaitUntil.h"
 #include "platform/Audio.h"
+#include "platform/audio/Channel.h"
 
 // The flat calls in the order the driver makes them, on SDL's real dummy
 // driver, whose thread consumes the music in real time.
@@ -63,9 +64,9 @@ TEST(AudioNullHandles, EveryCallIsHarmless) {
     EXPECT_EQ(audio::play(nullptr, nullptr), nullptr);
     audio::setPaused(nullptr, true);
     audio::setPositionMs(nullptr, 100);
-    EXPECT_EQ(audio::positionFrames(nullptr), 0u);
-    EXPECT_EQ(audio::sampleRate(nullptr), 0);
-    EXPECT_FALSE(audio::isPaused(nullptr));
+    double heard = 7.0;
+    EXPECT_FALSE(audio::getHeardSeconds(nullptr, &heard));
+    EXPECT_EQ(heard, 7.0);
     audio::stop(nullptr);
     audio::release(static_cast<audio::Sound*>(nullptr));
     audio::release(static_cast<audio::System*>(nullptr));
@@ -258,59 +259,59 @@ TEST(UnreadableFile, IsRefusedAsPermissionDenied) {
 TEST_F(AudioApi, PlaysFromTheBeginningInRealTime) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
     ASSERT_NE(channel, nullptr);
-    EXPECT_EQ(audio::sampleRate(channel), 44100);
-    EXPECT_FALSE(audio::isPaused(channel));
-    EXPECT_LT(audio::positionFrames(channel), 44100u / 2);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_EQ(channel->sampleRate(), 44100);
+    EXPECT_FALSE(channel->isPaused());
+    EXPECT_LT(channel->positionFrames(), 44100u / 2);
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
 }
 
 TEST_F(AudioApi, PauseHoldsThePositionUntilResumed) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
     audio::setPaused(channel, true);
-    const std::uint64_t held = audio::positionFrames(channel);
+    const std::uint64_t held = channel->positionFrames();
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(audio::positionFrames(channel), held);
-    EXPECT_TRUE(audio::isPaused(channel));
+    EXPECT_EQ(channel->positionFrames(), held);
+    EXPECT_TRUE(channel->isPaused());
 
     audio::setPaused(channel, false);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > held; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > held; }));
 }
 
 TEST_F(AudioApi, SeekOnAPausedChannelLandsExactlyAndStaysPaused) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 1777);
-    EXPECT_EQ(audio::positionFrames(channel), 1777u * 44100u / 1000u);
+    EXPECT_EQ(channel->positionFrames(), 1777u * 44100u / 1000u);
     std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(audio::positionFrames(channel), 1777u * 44100u / 1000u);
-    EXPECT_TRUE(audio::isPaused(channel));
+    EXPECT_EQ(channel->positionFrames(), 1777u * 44100u / 1000u);
+    EXPECT_TRUE(channel->isPaused());
 }
 
 TEST_F(AudioApi, PlaysToTheEndThenHoldsThereWithoutLooping) {
     audio::Channel* channel = playFile(soundFiles().twoSeconds);
     audio::setPositionMs(channel, 1950);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) == 2u * 44100u; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() == 2u * 44100u; }));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(audio::positionFrames(channel), 2u * 44100u);
+    EXPECT_EQ(channel->positionFrames(), 2u * 44100u);
 
     audio::setPositionMs(channel, 0);
-    EXPECT_LT(audio::positionFrames(channel), 2u * 44100u);
+    EXPECT_LT(channel->positionFrames(), 2u * 44100u);
 }
 
 // Under AddressSanitizer a channel still reading the freed decoder on SDL's
 // thread shows up as a use after free while the test sleeps.
 TEST_F(AudioApi, ReleasingThePlayingSoundStopsTheChannelFirst) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
     audio::release(sound);
     sound = nullptr;
-    EXPECT_EQ(audio::sampleRate(channel), 0);
-    EXPECT_EQ(audio::positionFrames(channel), 0u);
+    EXPECT_EQ(channel->sampleRate(), 0);
+    EXPECT_EQ(channel->positionFrames(), 0u);
     std::this_thread::sleep_for(100ms);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 500);
-    EXPECT_EQ(audio::positionFrames(channel), 0u);
+    EXPECT_EQ(channel->positionFrames(), 0u);
 }
 
 TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
@@ -321,13 +322,13 @@ TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
 
     audio::Channel* second = playFile(soundFiles().twoSeconds);
     EXPECT_EQ(second, first);
-    EXPECT_FALSE(audio::isPaused(second));
-    EXPECT_LT(audio::positionFrames(second), 44100u);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(second) > 0; }));
+    EXPECT_FALSE(second->isPaused());
+    EXPECT_LT(second->positionFrames(), 44100u);
+    EXPECT_TRUE(waitUntil(2s, [&] { return second->positionFrames() > 0; }));
 
     // Freeing the sound no longer played leaves the channel playing.
     audio::release(firstSound);
-    EXPECT_EQ(audio::sampleRate(second), 44100);
+    EXPECT_EQ(second->sampleRate(), 44100);
 }
 
 // The device is opened in each file's own format, so it must be reopened
@@ -336,14 +337,14 @@ TEST_F(AudioApi, PlayingASoundOfAnotherFormatReopensTheDevice) {
     const TempFolder dir("vurntalvek-audio");
     const std::string mono = convertWithSox(dir, 22050, 1);
     audio::Channel* channel = playFile(mono);
-    EXPECT_EQ(audio::sampleRate(channel), 22050);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_EQ(channel->sampleRate(), 22050);
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
 
     audio::Sound* monoSound = sound;
     EXPECT_EQ(playFile(soundFiles().threeSeconds), channel);
     audio::release(monoSound);
-    EXPECT_EQ(audio::sampleRate(channel), 44100);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_EQ(channel->sampleRate(), 44100);
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
 }
 
 TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
@@ -351,11 +352,11 @@ TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
     audio::stop(channel);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 1000);
-    EXPECT_FALSE(audio::isPaused(channel));
-    EXPECT_EQ(audio::positionFrames(channel), 0u);
+    EXPECT_FALSE(channel->isPaused());
+    EXPECT_EQ(channel->positionFrames(), 0u);
 
     EXPECT_EQ(audio::play(system, sound), channel);
-    EXPECT_TRUE(waitUntil(2s, [&] { return audio::positionFrames(channel) > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
 }
 
 TEST_F(AudioApi, SoundMayOutliveItsSystem) {

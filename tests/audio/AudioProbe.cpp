@@ -4,6 +4,7 @@
 
 #include "WaitUntil.h"
 #include "platform/Audio.h"
+#include "platform/audio/Channel.h"
 
 // Plays a file through the flat calls exactly as the demo does, twice, so a
 // test can read everything the audio layer and the libraries under it print.
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < 2; ++run) {
         audio::Channel* channel = audio::play(system, sound);
         if (!waitUntil(std::chrono::seconds(2),
-                       [&] { return audio::positionFrames(channel) > 0; })) {
+                       [&] { return channel->positionFrames() > 0; })) {
             status = 4;
         }
         audio::setPaused(channel, true);

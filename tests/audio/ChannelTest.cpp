@@ -43,7 +43,7 @@ protected:
     std::vector<std::int16_t> render(std::size_t frames) {
         // Odd garbage first, so a sample the channel forgets to write shows.
         std::vector<std::int16_t> out(frames * channels, std::int16_t{0x5a5a});
-        channel.render(out.data(), out.size());
+        channel.render(out.data(), frames, static_cast<int>(channels));
         return out;
     }
 
@@ -182,7 +182,7 @@ TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
     EXPECT_EQ(channel.positionFrames(), target);
     channel.setPaused(false);
     std::vector<std::int16_t> out(2048);
-    channel.render(out.data(), out.size());
+    channel.render(out.data(), out.size(), 1);
     EXPECT_TRUE(std::equal(out.begin(), out.end(),
                            reference.begin() + static_cast<std::ptrdiff_t>(target)));
     EXPECT_EQ(channel.positionFrames(), target + out.size());

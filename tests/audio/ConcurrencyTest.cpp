@@ -9,6 +9,7 @@
 #include "SoundFiles.h"
 #include "WaitUntil.h"
 #include "platform/Audio.h"
+#include "platform/audio/Channel.h"
 
 // Pause, seek and read the position over and over while SDL's dummy driver
 // pulls samples on its own thread. Run under ThreadSanitizer for the races;
@@ -25,7 +26,7 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
     ASSERT_NE(sound, nullptr) << error;
     audio::Channel* channel = audio::play(system, sound);
     ASSERT_TRUE(
-        waitUntil(std::chrono::seconds(2), [&] { return audio::positionFrames(channel) > 0; }));
+        waitUntil(std::chrono::seconds(2), [&] { return channel->positionFrames() > 0; }));
 
     constexpr std::uint64_t length = 3 * 44100;
     std::mt19937 generator(1);
@@ -38,13 +39,13 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
             std::min<std::uint64_t>(std::uint64_t{ms} * 44100 / 1000, length);
         audio::setPaused(channel, true);
         audio::setPositionMs(channel, ms);
-        ASSERT_EQ(audio::positionFrames(channel), expected) << "round " << rounds;
-        ASSERT_TRUE(audio::isPaused(channel));
+        ASSERT_EQ(channel->positionFrames(), expected) << "round " << rounds;
+        ASSERT_TRUE(channel->isPaused());
 
         audio::setPaused(channel, false);
         audio::setPositionMs(channel, anyMs(generator));
-        ASSERT_LE(audio::positionFrames(channel), length);
-        ASSERT_FALSE(audio::isPaused(channel));
+        ASSERT_LE(channel->positionFrames(), length);
+        ASSERT_FALSE(channel->isPaused());
     }
     EXPECT_GT(rounds, 0);
 

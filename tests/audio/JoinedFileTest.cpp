@@ -12,6 +12,7 @@
 #include "SoundFiles.h"
 #include "WaitUntil.h"
 #include "platform/Audio.h"
+#include "platform/audio/Channel.h"
 #include "platform/audio/Decoder.h"
 
 // Files joined from MP3 files of different sample rates: each part plays at
@@ -109,14 +110,14 @@ TEST(JoinedFile, PlaysThroughTheFlatCallsToItsWholeLength) {
     EXPECT_GT(ms, 6000u);
 
     audio::Channel* channel = audio::play(system, sound);
-    EXPECT_EQ(audio::sampleRate(channel), 44100);
+    EXPECT_EQ(channel->sampleRate(), 44100);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, ms - 400);
-    EXPECT_EQ(audio::positionFrames(channel), std::uint64_t{ms - 400} * 44100 / 1000);
+    EXPECT_EQ(channel->positionFrames(), std::uint64_t{ms - 400} * 44100 / 1000);
     audio::setPaused(channel, false);
     EXPECT_TRUE(waitUntil(std::chrono::seconds(2),
-                          [&] { return audio::positionFrames(channel) == frames; }))
-        << audio::positionFrames(channel) << " of " << frames;
+                          [&] { return channel->positionFrames() == frames; }))
+        << channel->positionFrames() << " of " << frames;
     audio::release(sound);
     audio::release(system);
 }

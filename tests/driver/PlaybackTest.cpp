@@ -5,7 +5,6 @@
 
 #include "DriverTest.h"
 #include "RecordingPart.h"
-#include "app/CounterClock.h"
 #include "app/Demo.h"
 #include "platform/Window.h"
 
@@ -237,9 +236,8 @@ TEST_F(PlaybackTest, FrameByFrameItPlaysAsTheLoopDoes) {
         demo.addEntry(&a, 0, 30);
         demo.addEntry(&b, 30, 50);
         int frames = 0;
-        CounterClock clock;
         if (stepByStep) {
-            EXPECT_TRUE(demo.start(clock));
+            EXPECT_TRUE(demo.start());
             while (demo.step()) {
                 ++frames;
             }

@@ -78,16 +78,12 @@ void setPositionMs(Channel* channel, std::uint32_t ms) {
     }
 }
 
-std::uint64_t positionFrames(const Channel*) {
-    return 0;
-}
-
-int sampleRate(const Channel*) {
-    return 0;
-}
-
-bool isPaused(const Channel*) {
-    return audioState().paused;
+bool getHeardSeconds(const Channel* channel, double* seconds) {
+    if (!channel || !audioState().heard) {
+        return false;
+    }
+    *seconds = audioState().heard();
+    return true;
 }
 
 void stop(Channel* channel) {

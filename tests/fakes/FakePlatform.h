@@ -57,6 +57,8 @@ struct AudioState {
     std::uint32_t lengthMs = 0;
     bool paused = false;
     std::uint32_t positionMs = 0;
+    // Where the music is heard, when an output tells: unset, none does.
+    std::function<double()> heard;
 };
 AudioState& audioState();
 

@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/audio/Channel.h"
 #include "platform/audio/Decoder.h"
@@ -58,16 +59,16 @@ void setPositionMs(Channel* channel, std::uint32_t ms) {
     }
 }
 
-std::uint64_t positionFrames(const Channel* channel) {
-    return channel != nullptr ? channel->positionFrames() : 0;
-}
-
-int sampleRate(const Channel* channel) {
-    return channel != nullptr ? channel->sampleRate() : 0;
-}
-
-bool isPaused(const Channel* channel) {
-    return channel != nullptr && channel->isPaused();
+bool getHeardSeconds(const Channel* channel, double* seconds) {
+    if (channel == nullptr || seconds == nullptr) {
+        return false;
+    }
+    const std::optional<double> heard = channel->heardSeconds();
+    if (!heard) {
+        return false;
+    }
+    *seconds = *heard;
+    return true;
 }
 
 void stop(Channel* channel) {

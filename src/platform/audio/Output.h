@@ -1,33 +1,36 @@
 #pragma once
 
-#include <memory>
-
-#include "platform/audio/OutputDevice.h"
-#include "platform/audio/SdlAudio.h"
+#include <functional>
+#include <optional>
 
 namespace audio {
 
 class Channel;
 
-// Where the channel's samples go: a real device when the machine has one, else
-// SDL's dummy driver, which consumes them in real time on its own thread just
-// the same, so the music keeps time silently.
+// Where the channel's samples go: a device or a sound server, pulling them on
+// a thread of its own.
 class Output {
 public:
-    // Starts SDL audio with its usual driver.
-    Output();
+    virtual ~Output() = default;
 
-    // Leaves a device open in this format, pulling from `channel`. The first
-    // time no real device can be had, warns once on stderr and goes silent.
-    void open(int rate, int channels, Channel& channel);
+    // Plays what `channel` renders, in this format, from now on; the output
+    // may be given a channel again, in another format.
+    virtual void open(int rate, int channels, Channel& channel) = 0;
 
-    // Whether a device of any kind is pulling samples now.
-    bool running() const { return device_ != nullptr; }
+    // Whether pausing holds the output where it is (the channel then renders
+    // on into what it holds), or the channel must render silence instead.
+    virtual bool holdsWhenPaused() const = 0;
+    virtual void setPaused(bool paused) = 0;
 
-private:
-    std::unique_ptr<SdlAudio> sdl_;
-    std::unique_ptr<OutputDevice> device_;
-    bool silent_ = false;
+    // Runs `change`, a move of the music, where no block is being rendered,
+    // and drops what the output still holds of the music before it, as far as
+    // it can.
+    virtual void replace(const std::function<void()>& change) = 0;
+
+    // How many of the frames the channel rendered have been heard by now,
+    // with a fraction; nothing when the output cannot tell: it plays
+    // nowhere, or was lost.
+    virtual std::optional<double> heardFrames() = 0;
 };
 
 }  // namespace audio

@@ -1,23 +1,36 @@
 #include "platform/audio/System.h"
 
+#include <string>
+
 #include "platform/audio/Decoder.h"
+#include "platform/audio/PulseOutput.h"
+#include "platform/audio/SdlOutput.h"
 #include "platform/audio/Sound.h"
 
 namespace audio {
 
 void System::init() {
+    if (output_ != nullptr) {
+        return;
+    }
+    // The sound server tells what it still holds; SDL, for systems without
+    // one, does not.
+    std::string error;
+    output_ = PulseOutput::connect(error);
     if (output_ == nullptr) {
-        output_ = std::make_unique<Output>();
+        output_ = std::make_unique<SdlOutput>();
     }
 }
 
 Channel* System::play(Sound& sound) {
     init();
     Decoder& decoder = sound.decoder();
-    // Silent while the device may be reopened in the new sound's format.
+    // Silent while the output may be reopened in the new sound's format.
     channel_->stop();
     output_->open(decoder.rate(), decoder.channels(), *channel_);
-    channel_->start(&decoder);
+    channel_->playThrough(output_.get());
+    // What the output held of another sound goes.
+    output_->replace([this, &decoder] { channel_->start(&decoder); });
     return channel_.get();
 }
 

@@ -9,10 +9,11 @@ namespace audio {
 
 class Sound;
 
-// One channel and the output it plays through.
+// One channel and the output it plays through: the sound server when one
+// answers, otherwise SDL's audio.
 class System {
 public:
-    // Starts the output early, so the first play() is quick.
+    // Finds the output early, so the first play() is quick.
     void init();
 
     // Restarts the one channel with `sound`, from its beginning.
@@ -21,7 +22,7 @@ public:
     std::weak_ptr<Channel> channel() const { return channel_; }
 
 private:
-    // Declared first so it outlives the device whose thread reads it.
+    // Declared first so it outlives the output whose thread reads it.
     std::shared_ptr<Channel> channel_ = std::make_shared<Channel>();
     std::unique_ptr<Output> output_;
 };

@@ -52,15 +52,8 @@ void setPaused(Channel*, bool) {}
 
 void setPositionMs(Channel*, std::uint32_t) {}
 
-std::uint64_t positionFrames(const Channel*) {
-    return 0;
-}
-
-int sampleRate(const Channel*) {
-    return 0;
-}
-
-bool isPaused(const Channel*) {
+// A capture's clock steps through its frames; no music is heard.
+bool getHeardSeconds(const Channel*, double*) {
     return false;
 }
 

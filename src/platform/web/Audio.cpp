@@ -82,17 +82,13 @@ void setPositionMs(Channel* channel, std::uint32_t ms) {
     }
 }
 
-std::uint64_t positionFrames(const Channel* channel) {
-    const double seconds = channel != nullptr ? vurn_channel_position() : -1.0;
-    return seconds > 0 ? static_cast<std::uint64_t>(seconds * vurn_music_rate()) : 0;
-}
-
-int sampleRate(const Channel* channel) {
-    return channel != nullptr ? static_cast<int>(vurn_music_rate()) : 0;
-}
-
-bool isPaused(const Channel* channel) {
-    return channel != nullptr && vurn_channel_paused() != 0;
+bool getHeardSeconds(const Channel* channel, double* seconds) {
+    const double heard = channel != nullptr ? vurn_channel_heard() : -1.0;
+    if (heard < 0 || seconds == nullptr) {
+        return false;
+    }
+    *seconds = heard;
+    return true;
 }
 
 void stop(Channel* channel) {

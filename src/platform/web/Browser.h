@@ -12,10 +12,9 @@ void vurn_channel_play();
 void vurn_channel_pause(int paused);
 void vurn_channel_seek(double seconds);
 void vurn_channel_stop();
-double vurn_channel_position();
-int vurn_channel_paused();
+double vurn_channel_heard();
 
-double vurn_clock_microseconds();
+double vurn_page_microseconds();
 void vurn_audio_wake();
 
 using PageCallback = void (*)(void* user);

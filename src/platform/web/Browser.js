@@ -1,6 +1,6 @@
 // The browser's side of the web platform layer, linked with --js-library:
-// the music through Web Audio, the presentation's clock, and the page's own
-// line of text. C++ reaches it through the vurn_* functions below.
+// the music through Web Audio, where it is as heard, and the page's own line
+// of text. C++ reaches it through the vurn_* functions below.
 mergeInto(LibraryManager.library, {
   $Vurn: {
     context: null,
@@ -9,8 +9,6 @@ mergeInto(LibraryManager.library, {
     // What plays it: the source node while it sounds, and where in the music
     // (offset, in seconds) it was at the context time startedAt.
     channel: null,
-    // The clock's last reading and what it was read from.
-    clock: {microseconds: 0, source: '', seconds: 0},
 
     // A context made before a click or a key would not be let play, and the
     // browser warns of it: the page makes it in its first gesture, at the
@@ -24,14 +22,33 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Where the channel is in the music, in seconds.
+    // The context time of the sound reaching the ear now: the output's own
+    // timestamp moved on to now, or where it has none, the context's time
+    // less the output's latency. It stands still while the context does not
+    // run (suspended by the browser, or interrupted).
+    heardContextTime: function() {
+      var context = Vurn.context;
+      var stamp = context.getOutputTimestamp && context.getOutputTimestamp();
+      if (stamp && stamp.contextTime !== undefined && stamp.performanceTime > 0) {
+        var time = stamp.contextTime;
+        if (context.state === 'running') {
+          // A stamp a quarter of a second old says nothing of now.
+          time += Math.min(Math.max(performance.now() - stamp.performanceTime, 0), 250) / 1000;
+        }
+        return Math.min(time, context.currentTime);
+      }
+      return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
+    },
+
+    // Where the channel is in the music as heard, in seconds: where it
+    // started until its first sound is heard.
     position: function() {
       var channel = Vurn.channel;
       if (!channel.node) {
         return channel.offset;
       }
-      var played = channel.offset + Vurn.context.currentTime - channel.startedAt;
-      return Math.min(played, Vurn.music.buffer.duration);
+      var played = Math.max(Vurn.heardContextTime() - channel.startedAt, 0);
+      return Math.min(channel.offset + played, Vurn.music.buffer.duration);
     },
 
     // Before the first gesture there is no context: the channel waits for it.
@@ -131,6 +148,7 @@ mergeInto(LibraryManager.library, {
     }
     channel.paused = !!paused;
     if (paused) {
+      // It resumes from what was heard last.
       channel.offset = Vurn.position();
       Vurn.stopNode();
     } else {
@@ -159,33 +177,15 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Where the channel is, in seconds of the music; -1 without one.
-  vurn_channel_position__deps: ['$Vurn'],
-  vurn_channel_position: function() {
+  // Where the music is as heard, in seconds; -1 without a channel.
+  vurn_channel_heard__deps: ['$Vurn'],
+  vurn_channel_heard: function() {
     return Vurn.channel ? Vurn.position() : -1;
   },
 
-  vurn_channel_paused__deps: ['$Vurn'],
-  vurn_channel_paused: function() {
-    return Vurn.channel && Vurn.channel.paused ? 1 : 0;
-  },
-
-  // The presentation's clock, in microseconds: the audio context's own time
-  // while it runs, so that the picture keeps to the music; the page's clock
-  // before it may run (no click yet) and without Web Audio. It never jumps
-  // where it changes from one to the other.
-  vurn_clock_microseconds__deps: ['$Vurn'],
-  vurn_clock_microseconds: function() {
-    var clock = Vurn.clock;
-    var context = Vurn.context;
-    var source = context && context.state === 'running' ? 'audio' : 'page';
-    var seconds = source === 'audio' ? context.currentTime : performance.now() / 1000;
-    if (source === clock.source) {
-      clock.microseconds += (seconds - clock.seconds) * 1e6;
-    }
-    clock.source = source;
-    clock.seconds = seconds;
-    return clock.microseconds;
+  // The page's own counter, in microseconds: real time for the frames.
+  vurn_page_microseconds: function() {
+    return performance.now() * 1000;
   },
 
   // In a click's or a key's own handler: the only place a page may let sound start.

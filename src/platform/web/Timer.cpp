@@ -2,8 +2,7 @@
 
 #include "platform/web/Browser.h"
 
-// On a page the presentation's clock is the music's (see Browser.js), so
-// that the picture keeps to what is heard.
+// The page's own monotonic counter (performance.now), in microseconds.
 namespace timer {
 
 std::uint64_t frequency() {
@@ -11,7 +10,7 @@ std::uint64_t frequency() {
 }
 
 std::uint64_t ticks() {
-    return static_cast<std::uint64_t>(vurn_clock_microseconds());
+    return static_cast<std::uint64_t>(vurn_page_microseconds());
 }
 
 }  // namespace timer
