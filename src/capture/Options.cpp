@@ -31,8 +31,9 @@ bool endsWith(const std::string& text, const char* suffix) {
     return true;
 }
 
-// What the capture cannot make of options each good on its own, or nothing.
-std::optional<std::string> combinationError(const Options& options) {
+// What the capture refuses of options each read well on its own: an OUT
+// that is no whole text or none, and options that do not go together.
+std::optional<std::string> refusal(const Options& options) {
     const long drawWidth = static_cast<long>(options.width) * options.supersample;
     const long drawHeight = static_cast<long>(options.height) * options.supersample;
     if (drawWidth > frameSide.most || drawHeight > frameSide.most) {
@@ -159,7 +160,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         case ArgumentsOutcome::Kind::parsed:
             break;
     }
-    const std::optional<std::string> wrong = combinationError(options);
+    const std::optional<std::string> wrong = refusal(options);
     if (wrong) {
         error = *wrong;
         return std::nullopt;
