@@ -1,7 +1,5 @@
 #include "app/SettingText.h"
 
-#include <cstdio>
-
 namespace {
 
 // The length of the UTF-8 sequence that starts at `at`, or 0 when none does
@@ -62,9 +60,8 @@ std::string shownText(std::string_view text) {
         if (byte == '\\') {
             shown += "\\\\";
         } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
+            const char* const digits = "0123456789abcdef";
+            shown += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
         } else {
             shown += text.substr(at, length);
         }
