@@ -108,6 +108,11 @@ TEST(OptionsTest, ABadValueIsSaidInTheSameWordsWhereverItIsRead) {
                       reader->prefix + std::string(name) + " " + c.said);
         }
     }
+    // UTF-8 past ASCII, four bytes a character included, is text like any other.
+    for (const Reader* reader : {&commandLine, &address, &capture}) {
+        EXPECT_EQ(reader->read("music", "s\xc3\xa4ng \xf0\x9f\x8e\xb5.mp3"), std::nullopt)
+            << reader->where;
+    }
 }
 
 TEST(OptionsTest, TheUsageAndDefaultsAreTheTables) {
