@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/SettingValues.h"
+#include "app/SettingsTable.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ std::string decoded(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> readAddressSettings(const std::string& query, Settings& settings) {
+std::vector<AddressPart> addressParts(const std::string& query) {
+    std::vector<AddressPart> parts;
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t end = query.find('&', start);
@@ -44,27 +45,12 @@ std::optional<std::string> readAddressSettings(const std::string& query, Setting
         const std::string_view part = std::string_view(query).substr(start, end - start);
         start = end + 1;
         const std::size_t equals = part.find('=');
-        const std::string name = decoded(part.substr(0, equals));
-        const bool hasValue = equals != std::string_view::npos;
-        const std::string value = hasValue ? decoded(part.substr(equals + 1)) : "";
-        std::optional<std::string> wanted;
-        if (name == "loop") {
-            if (!value.empty()) {
-                return "loop takes no value, not \"" + value + "\"";
-            }
-            settings.loop = true;
-        } else if (name == "scale") {
-            wanted = readScale(value, settings);
-        } else if (name == "fps") {
-            wanted = readFps(value, settings);
-        } else if (name == "music") {
-            wanted = readMusic(value, settings);
-        } else if (name == "t") {
-            wanted = readStart(value, settings);
-        }
-        if (wanted) {
-            return wantsInstead(name, *wanted, value);
-        }
+        parts.push_back({decoded(part.substr(0, equals)),
+                         equals == std::string_view::npos ? "" : decoded(part.substr(equals + 1))});
     }
-    return std::nullopt;
+    return parts;
+}
+
+std::optional<std::string> readAddressSettings(const std::string& query, Settings& settings) {
+    return readAddress(query, settingsTable(), settings);
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "app/SettingText.h"
+
 namespace {
 
 std::string usageOf(const CLI::App& app) {
@@ -81,7 +83,7 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
         app.parse(static_cast<int>(read.size()), read.data());
     } catch (const CLI::RequiredError&) {
         if (const std::optional<std::string> unknown = unknownOption(app)) {
-            return {ArgumentsOutcome::Kind::bad, "unknown option " + *unknown};
+            return {ArgumentsOutcome::Kind::bad, "unknown option " + shownText(*unknown)};
         }
         if (help || version || !positional) {
             return {help ? ArgumentsOutcome::Kind::help : ArgumentsOutcome::Kind::version,
@@ -103,7 +105,7 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
         return {ArgumentsOutcome::Kind::version, versionOf(app)};
     }
     if (const std::optional<std::string> unknown = unknownOption(app)) {
-        return {ArgumentsOutcome::Kind::bad, "unknown option " + *unknown};
+        return {ArgumentsOutcome::Kind::bad, "unknown option " + shownText(*unknown)};
     }
     std::vector<std::string> surplus;
     for (const std::string& extra : app.remaining()) {
@@ -113,10 +115,11 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
     }
     if (!surplus.empty()) {
         if (!positional) {
-            return {ArgumentsOutcome::Kind::bad, "unexpected argument \"" + surplus[0] + "\""};
+            return {ArgumentsOutcome::Kind::bad,
+                    "unexpected argument \"" + shownText(surplus[0]) + "\""};
         }
         return {ArgumentsOutcome::Kind::bad, std::string("more than one ") + positional->name +
-                                                 " given (\"" + surplus[0] + "\")"};
+                                                 " given (\"" + shownText(surplus[0]) + "\")"};
     }
     return {};
 }

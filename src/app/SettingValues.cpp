@@ -4,54 +4,33 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-constexpr double smallestScale = 0.1;
-constexpr long mostFps = 240;
-constexpr long mostPixels = 16384;
-
-}  // namespace
-
-std::string wantsInstead(const std::string& name, const std::string& wanted,
-                         const std::string& value) {
-    return name + " wants " + wanted + ", not \"" + value + "\"";
+std::string rangeText(const WholeRange& range) {
+    return std::to_string(range.least) + " to " + std::to_string(range.most);
 }
 
-std::optional<std::string> readScale(const std::string& text, Settings& settings) {
-    if (!parseScale(text, settings.fixedScale)) {
-        return "auto or a number from 0.1 to 1";
-    }
-    return std::nullopt;
+std::string wholeWanted(const WholeRange& range, const std::string& unit) {
+    return "a whole number" + (unit.empty() ? "" : " of " + unit) + " from " + rangeText(range);
 }
 
-std::optional<std::string> readFps(const std::string& text, Settings& settings) {
-    const std::optional<long> fps = parseWhole(text, 1, mostFps);
-    if (!fps) {
-        return "a whole number of frames per second from 1 to 240";
-    }
-    settings.targetFps = static_cast<int>(*fps);
-    return std::nullopt;
+std::string scaleRangeText() {
+    char least[16];
+    std::snprintf(least, sizeof least, "%g", smallestScale);
+    return std::string(least) + " to 1";
 }
 
-std::optional<std::string> readSize(const std::string& text, Settings& settings) {
-    if (!parseSize(text, settings.width, settings.height)) {
-        return "WIDTHxHEIGHT in pixels, each from 1 to 16384";
-    }
-    return std::nullopt;
+std::string scaleWanted(bool orAuto) {
+    return std::string(orAuto ? "auto or " : "") + "a number from " + scaleRangeText();
 }
 
-std::optional<std::string> readMusic(const std::string& text, Settings& settings) {
-    if (text.empty()) {
-        return "an MP3 file";
-    }
-    settings.musicPath = text;
-    return std::nullopt;
+std::string sizeWanted() {
+    return "WIDTHxHEIGHT in pixels, each from " + rangeText(windowSide);
 }
 
-std::optional<std::string> readStart(const std::string& text, Settings& settings) {
-    return readSeconds(text, settings.startMs);
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
 }
 
 std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& ms) {
@@ -60,7 +39,8 @@ std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& m
         return "seconds with at most three decimals (milliseconds)";
     }
     if (*read > longestSeconds * 1000) {
-        return "at most " + std::to_string(longestSeconds) + " seconds (24 hours)";
+        return "at most " + std::to_string(longestSeconds) + " seconds (" +
+               std::to_string(longestSeconds / 3600) + " hours)";
     }
     ms = *read;
     return std::nullopt;
@@ -107,8 +87,8 @@ bool parseScale(const std::string& text, std::optional<float>& scale) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < smallestScale ||
-        value > 1.0) {
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        value < smallestScale || value > 1.0) {
         return false;
     }
     scale = static_cast<float>(value);
@@ -120,8 +100,10 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (cross == std::string::npos) {
         return false;
     }
-    const std::optional<long> across = parseWhole(text.substr(0, cross), 1, mostPixels);
-    const std::optional<long> down = parseWhole(text.substr(cross + 1), 1, mostPixels);
+    const std::optional<long> across =
+        parseWhole(text.substr(0, cross), windowSide.least, windowSide.most);
+    const std::optional<long> down =
+        parseWhole(text.substr(cross + 1), windowSide.least, windowSide.most);
     if (!across || !down) {
         return false;
     }

@@ -4,19 +4,23 @@
 #include <optional>
 #include <string>
 
-// How the demo plays: what the command line can change.
+// How the demo plays: what the command line and the page's address can
+// change (SettingsTable.h says which and how).
 struct Settings {
     static constexpr const char* defaultMusic = "mavko_boost.mp3";
+    static constexpr int defaultFps = 30;
+    static constexpr int defaultWidth = 1280;
+    static constexpr int defaultHeight = 720;
 
     // Relative to the working directory.
     std::string musicPath = defaultMusic;
     // The scene's drawing scale per axis; unset, it is chosen from the frame
     // times to hold `targetFps`.
     std::optional<float> fixedScale;
-    int targetFps = 30;
+    int targetFps = defaultFps;
     // The window's size; full screen, the mode of this size.
-    int width = 1280;
-    int height = 720;
+    int width = defaultWidth;
+    int height = defaultHeight;
     bool windowed = false;
     // At the end of the music, picture and music start again from the beginning.
     bool loop = false;

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "app/Setting.h"
+#include "app/SettingValues.h"
+#include "app/Settings.h"
+
 // Part `index` (1 to `count`) of a capture's frames, as `--shard index/count` names it.
 struct Shard {
     std::uint32_t index;
@@ -12,12 +16,15 @@ struct Shard {
 
 // What the command line asks for. Times are demo milliseconds.
 struct Options {
-    int width = 1280;
-    int height = 720;
-    std::uint32_t fps = 60;
+    static constexpr std::uint32_t defaultFps = 60;
+
+    // By default the size of the demo's window.
+    int width = Settings::defaultWidth;
+    int height = Settings::defaultHeight;
+    std::uint32_t fps = defaultFps;
     std::uint32_t fromMs = 0;
     std::optional<std::uint32_t> toMs;  // unset: the end of the music
-    std::string music = "mavko_boost.mp3";
+    std::string music = Settings::defaultMusic;
     std::string out;
     bool clear = false;  // remove frames of another capture from the OUT folder
     // Each frame drawn at this share of its size and brought up; 1 is exact.
@@ -35,14 +42,20 @@ struct Options {
     std::string help;
 };
 
-// GL implementations guarantee at least this renderbuffer size.
-constexpr int maxSide = 8192;
-constexpr std::uint32_t maxFps = 1000;
-constexpr int maxSupersample = 4;
+// A frame's side in pixels, drawn size and all: GL implementations
+// guarantee at least this renderbuffer size.
+constexpr WholeRange frameSide{1, 8192};
+constexpr WholeRange captureFps{1, 1000};
+constexpr WholeRange supersampleFactor{1, 4};
 constexpr std::uint32_t maxShards = 100000;
 
-// Parses the command line. Returns nothing and sets `error` to a short
-// sentence on a bad option.
+// Every setting of the capture, once, in the order of the usage; OUT, the
+// operand, is parseOptions'.
+SettingTable<Options> optionsTable();
+
+// Parses the command line by optionsTable(). Returns nothing and sets
+// `error` to a short sentence on a bad option or a combination the capture
+// cannot make.
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error);
 
 // "I/N" with 1 <= I <= N <= maxShards, or nothing.

@@ -179,6 +179,9 @@ class OptionErrorTest(CaptureTestCase):
                  (["--to=", "--fps", "4", "out"], '--to wants seconds', 'not ""'),
                  (["--shard", "", "out"], '--shard wants I/N', 'not ""'),
                  (["--music", "", "out"], '--music wants an MP3 file, not ""'),
+                 # A name that is not UTF-8, shown byte by byte.
+                 (["--music", os.fsdecode(b"\xffsong\\.mp3"), "out"],
+                  '--music wants UTF-8 text without NUL bytes, not "\\xffsong\\\\.mp3"'),
                  (["--width=", "out"], '--width wants a whole number', 'not ""'),
                  (["--clear=1", "out"], "--clear takes no value"),
                  (["--clear=", "out"], "--clear takes no value"),

@@ -152,9 +152,13 @@ class FarmErrorTest(FarmTestCase):
                  (["--width"], 2, "--width needs a value"),
                  (["--fps", "4"], 2, "no OUT given"),
                  ([self.path("frames")], 2, "OUT must be a .mp4 or .mkv video"),
-                 (["one.mp4", "two.mkv"], 2, 'more than one OUT given ("one.mp4", "two.mkv")'),
-                 (["", out], 2, 'more than one OUT given ("", '),
-                 # What the capture would refuse, in the farm's words.
+                 (["--check", out], 2, "--check is the farm's own"),
+                 ([out, "--fps", "4"], 2, "OUT must come last, after the capture options"),
+                 # What the capture would refuse, in the capture's words.
+                 (["one.mp4", "two.mkv"], 2, 'more than one OUT given ("two.mkv")'),
+                 (["", out], 2, f'more than one OUT given ("{out}")'),
+                 (["--music", os.fsdecode(b"\xffsong.mp3"), out], 2,
+                  '--music wants UTF-8 text without NUL bytes, not "\\xffsong.mp3"'),
                  (["--width", "1281", out], 2, "a video needs an even width and height"),
                  (["--width", "0", out], 2, "--width wants a whole number"),
                  (["--width", "", out], 2, '--width wants a whole number', 'not ""'),
@@ -178,6 +182,15 @@ class FarmErrorTest(FarmTestCase):
                 self.assertEqual(result.stderr.endswith("; see capture-farm --help\n"),
                                  status == 2, result.stderr)
                 self.assertEqual(sorted(os.listdir(self.directory)), before)
+
+    def test_help_and_version_are_the_captures_own_beside_the_farms(self):
+        capture_help = run_program([CAPTURE, "--help"], timeout=30, check=True)
+        farm_help = farm("--help")
+        self.assertEqual((farm_help.returncode, farm_help.stderr), (0, ""))
+        self.assertTrue(farm_help.stdout.startswith("usage: capture-farm"), farm_help.stdout)
+        self.assertIn(capture_help.stdout, farm_help.stdout)
+        capture_version = run_program([CAPTURE, "--version"], timeout=30, check=True)
+        self.assertEqual(farm("--version").stdout, capture_version.stdout)
 
     def refused(self, args, deadline=10):
         """Runs the farm, which must end within `deadline` seconds without a

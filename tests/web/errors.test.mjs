@@ -51,6 +51,7 @@ const wrongValue = (name, wanted, value) =>
   `vurntalvek: ${name} wants ${wanted}, not "${value}".`;
 const scaleWanted = 'auto or a number from 0.1 to 1';
 const fpsWanted = 'a whole number of frames per second from 1 to 240';
+const wholeText = 'UTF-8 text without NUL bytes';
 
 const cases = [
   { name: 'music that is not there', query: 'music=missing.mp3',
@@ -66,6 +67,12 @@ const cases = [
     line: wrongValue('t', 'seconds with at most three decimals (milliseconds)', '1.2345') },
   { name: 'a value for loop', query: 'loop=yes', line: 'vurntalvek: loop takes no value, not "yes".' },
   { name: 'music= empty', query: 'music=', line: wrongValue('music', 'an MP3 file', '') },
+  // A value is read whole, and said byte by byte where it is no text.
+  { name: 'a NUL in a time', query: 't=5%00x', line: wrongValue('t', wholeText, '5\\x00x') },
+  { name: 'a NUL in a name', query: 'music=mavko_boost.mp3%00junk',
+    line: wrongValue('music', wholeText, 'mavko_boost.mp3\\x00junk') },
+  { name: 'a name that is not UTF-8', query: 'music=%FFsong.mp3',
+    line: wrongValue('music', wholeText, '\\xffsong.mp3') },
   { name: 't at the end of the music', query: 'music=short.mp3&t=4',
     line: 'vurntalvek: t is at or past the end of the music (4.000 s).' },
   { name: 't past the end of the music', query: 'music=short.mp3&t=9.5',
