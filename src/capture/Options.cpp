@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/Arguments.h"
+#include "app/native/Arguments.h"
 #include "app/SettingReaders.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "SettingTableChecks.h"
 #include "app/AddressSettings.h"
-#include "app/CommandLine.h"
+#include "app/native/CommandLine.h"
 #include "capture/Options.h"
 
 namespace {

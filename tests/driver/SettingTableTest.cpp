@@ -7,8 +7,8 @@
 
 #include "SettingTableChecks.h"
 #include "app/AddressSettings.h"
-#include "app/Arguments.h"
-#include "app/CommandLine.h"
+#include "app/native/Arguments.h"
+#include "app/native/CommandLine.h"
 #include "app/SettingReaders.h"
 #include "app/SettingsTable.h"
 

@@ -1,4 +1,4 @@
-#include "app/Arguments.h"
+#include "app/native/Arguments.h"
 
 #include <cctype>
 #include <vector>

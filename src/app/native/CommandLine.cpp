@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/native/CommandLine.h"
 
 #include "app/SettingsTable.h"
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/CommandLine.h"
+#include "app/native/CommandLine.h"
 #include "app/Presentation.h"
 #include "platform/Program.h"
 
