@@ -195,8 +195,8 @@ export function launchBrowser() {
 
 // Runs in the page before its own code: notes every source of sound, where
 // in the music it starts (its offset, at the context's time then) and when
-// it stops or ends; every title written, with where the music is then and
-// the page's clock; and how many animation frames it has run.
+// it stops or ends; every title written, with where the music is as heard
+// then and the page's clock; and how many animation frames it has run.
 function watchThePage() {
   const sources = [];
   const titles = [];
@@ -228,20 +228,25 @@ function watchThePage() {
     }
     return stop.apply(this, arguments);
   };
-  // Where the music is at context time `at`: where the source sounding then
-  // has got to, or where the last one stopped (paused, the music waits
-  // there); null before any sounded.
-  const music = (at) => {
-    const playing = sources.filter((s) => s.at <= at && (s.stopped === null || s.stopped > at));
-    if (playing.length > 1) {
-      return `${playing.length} sources at once`;
-    }
-    const s = playing.length === 1 ? playing[0]
-      : sources.filter((s) => s.stopped !== null && s.stopped <= at).at(-1);
-    if (s === undefined) {
+  // The context time whose sound reaches the ear now, by the output's own
+  // timestamp; the time the context has rendered to, before it has one.
+  const heardTime = () => {
+    const stamp = context.getOutputTimestamp();
+    if (!(stamp.performanceTime > 0)) {
       return null;
     }
-    const until = playing.length === 1 ? at : s.stopped;
+    const since = context.state === 'running' ? performance.now() - stamp.performanceTime : 0;
+    return stamp.contextTime + Math.max(since, 0) / 1000;
+  };
+  // Where the music is as heard at context time `heard`: where the last
+  // source started has got to, or where it stopped (paused, the music waits
+  // there); null before any sounded, or while a jump is not heard yet.
+  const music = (heard) => {
+    const s = sources.at(-1);
+    if (s === undefined || heard === null || heard < s.at) {
+      return null;
+    }
+    const until = s.stopped === null ? heard : Math.min(heard, s.stopped);
     return Math.min(s.offset + until - s.at, s.node.buffer.duration);
   };
   // When the last two animation frames began: what a frame lasts.
@@ -263,14 +268,15 @@ function watchThePage() {
       return title.get.call(this);
     },
     set(value) {
-      const at = context ? context.currentTime : null;
+      const at = context ? heardTime() : null;
+      const last = sources.at(-1);
       titles.push({
         value,
         when: performance.now(),
         at,
-        music: at === null ? null : music(at),
-        sounding: at !== null &&
-          sources.some((s) => s.at <= at && (s.stopped === null || s.stopped > at)),
+        music: music(at),
+        sounding: at !== null && last !== undefined && last.at <= at &&
+          (last.stopped === null || last.stopped > at),
         frame: frames.length === 2 ? (frames[1] - frames[0]) / 1000 : null,
       });
       title.set.call(this, value);

@@ -1,8 +1,8 @@
 // Picture and music together: at every title the page writes while it
-// plays, the picture's time and where the music is (worked out from the
-// sources the page started, at the audio context's time of that write) are
-// at most one frame apart, through pauses, jumps by key and by click, and
-// the turn at the end of the music.
+// plays, the picture's time and where the music is as heard (worked out from
+// the sources the page started and the output's own timestamp at that
+// write) are at most one frame apart, through pauses, jumps by key and by
+// click, and the turn at the end of the music.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
