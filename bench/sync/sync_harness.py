@@ -431,8 +431,10 @@ class TitleFollower:
                                f"{self._child.said()}") from None
 
     def stop(self):
-        """Stops following and reads what it saw."""
+        """Stops following and reads what it saw; once is enough."""
         self._child.stop()
+        if not os.path.isdir(self._folder):
+            return
         try:
             with open(self._path) as changes:
                 self.changes = [(float(moment), text)

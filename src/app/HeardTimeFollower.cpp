@@ -33,15 +33,19 @@ double HeardTimeFollower::follow(double frameSeconds, std::optional<double> hear
     }
     const bool musicMoves = !before || *heard > *before;
     if (!musicMoves) {
-        // A stalled or suspended output: the picture waits for the sound.
+        // A stalled or suspended output: the picture waits for the sound,
+        // and takes up with it as after a pause.
         picture_ = std::max(picture_, *heard);
+        waiting_ = true;
         return picture_;
     }
     const double apart = *heard - (picture_ + frameSeconds);
     if (apart > farApart) {
         picture_ = *heard;
     } else if (apart < -farApart) {
-        // The music is far behind: the picture waits for it to catch up.
+        // Far less music than real time passed (the output ran dry, or the
+        // music fell behind): the picture moves on only as far as the music.
+        picture_ = std::max(picture_, *heard);
     } else {
         const double steer = std::clamp(apart * steerShare, -mostSteer, mostSteer);
         picture_ += std::max(frameSeconds + steer, 0.0);

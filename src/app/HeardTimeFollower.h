@@ -7,9 +7,9 @@
 // the picture moves on with the frames' real durations and is steered
 // towards the music by at most a little each frame; it never runs backwards
 // while it plays. It holds where the music holds (a start or a move not yet
-// heard, a stalled or suspended output), and jumps forward only where the
-// music is far ahead (the process was stopped). Without a reading it keeps
-// real time alone.
+// heard, a stalled or suspended output) and shows what is heard when the
+// music moves on, and jumps forward only where the music is far ahead (the
+// process was stopped). Without a reading it keeps real time alone.
 class HeardTimeFollower {
 public:
     // Picture and music were set to `seconds`: the picture holds there until

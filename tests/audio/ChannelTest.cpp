@@ -164,6 +164,37 @@ TEST_F(ChannelTest, StartingAgainRestartsFromTheBeginningUnpaused) {
     EXPECT_EQ(render(2048), referenceAt(0, 2048));
 }
 
+// Where the music stands in what an output plays: the frames it rendered,
+// mapped back through the seeks, pauses and the end.
+TEST_F(ChannelTest, TheFramesHeardMapBackToTheMusicThroughMovesPausesAndTheEnd) {
+    EXPECT_EQ(channel.musicFrameAt(0), 0.0);
+    render(1000);
+    EXPECT_EQ(channel.musicFrameAt(500.5), 500.5);
+
+    // A seek: until its first frame is heard, the music is where it was set.
+    channel.setPositionMs(2000);
+    EXPECT_EQ(channel.musicFrameAt(900), 88200.0);
+    render(1000);
+    EXPECT_EQ(channel.renderedFrames(), 2000u);
+    EXPECT_EQ(channel.musicFrameAt(999), 88200.0);
+    EXPECT_EQ(channel.musicFrameAt(1250), 88450.0);
+
+    // Paused, the silence rendered holds the music where it stopped.
+    channel.setPaused(true);
+    render(500);
+    channel.setPaused(false);
+    render(100);
+    EXPECT_EQ(channel.musicFrameAt(2200), 89200.0);
+    EXPECT_EQ(channel.musicFrameAt(2550), 89250.0);
+
+    // Past the end it stands at the end.
+    channel.setPositionMs(2990);
+    const std::uint64_t start = 2990 * rate / 1000;
+    render(3 * rate - start + 2000);
+    const double lastMusic = static_cast<double>(channel.renderedFrames()) - 1000;
+    EXPECT_EQ(channel.musicFrameAt(lastMusic), 3.0 * rate);
+}
+
 // Positions count the file's own frames, whatever its rate and channel count.
 TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
     const TempFolder dir("vurntalvek-audio");

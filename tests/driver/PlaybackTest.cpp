@@ -86,6 +86,24 @@ TEST_F(PlaybackTest, AfterAStallTheNextFrameDrawsTheRowOfItsTime) {
               expected);
 }
 
+TEST_F(PlaybackTest, TheTimeIsTheMusicAsHeardOnceTheOutputTellsIt) {
+    // The output holds 45 ms: the first sound is heard 45 ms after it starts.
+    stepClock(10);
+    fake::audioState().heard = [] {
+        const double ms = static_cast<double>(fake::timerState().now) - 45.0;
+        return ms > 0 ? ms / 1000.0 : 0.0;
+    };
+    RecordingPart a("A");
+    Demo demo;
+    demo.addEntry(&a, 0, 60);
+    demo.run();
+    const Calls titles = {"VurnTalvek",           "VurnTalvek - 0 / 60",  "VurnTalvek - 0 / 60",
+                          "VurnTalvek - 0 / 60",  "VurnTalvek - 0 / 60",  "VurnTalvek - 5 / 60",
+                          "VurnTalvek - 15 / 60", "VurnTalvek - 25 / 60", "VurnTalvek - 35 / 60",
+                          "VurnTalvek - 45 / 60", "VurnTalvek - 55 / 60", "VurnTalvek - 65 / 60"};
+    EXPECT_EQ(fake::windowState().titles, titles);
+}
+
 TEST_F(PlaybackTest, ClockAccumulatesSecondsAndTruncatesToMilliseconds) {
     // 16.7 ms a frame: summing whole milliseconds would lose 0.7 ms each time.
     fake::timerState().frequency = 1000000;

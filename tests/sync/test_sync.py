@@ -5,7 +5,8 @@ ignores how long the sound takes to be heard fails: the picture must be
 within a frame of the music at the server's default latency and at 200 ms,
 and neither a pause and a resume nor a second of the whole program stopped
 may move it off the music, as they do a clock that keeps time apart from
-the sound."""
+the sound. A server that goes away mid-play leaves the presentation
+running by the system's counter, said once on stderr."""
 
 import os
 import shutil
@@ -56,8 +57,8 @@ class PictureAndMusicAsHeard(unittest.TestCase):
         self.assertLessEqual(abs(longer - default), FRAME_MS, numbers)
 
     def before_and_after(self, interrupt, latency_ms=None):
-        """Picture minus heard before `interrupt(player)`, done 4.5 s into
-        the music, and from half a second after it."""
+        """The session, and picture minus heard before `interrupt(player)`,
+        done 4.5 s into the music, and from half a second after it."""
         def drive(player):
             player.wait_for_time(4500)
             start = time.monotonic()
@@ -66,7 +67,7 @@ class PictureAndMusicAsHeard(unittest.TestCase):
 
         session = self.play(latency_ms, drive)
         start, end = session.marks
-        return (self.median(session.offsets(until=start), "before"),
+        return (session, self.median(session.offsets(until=start), "before"),
                 self.median(session.offsets(since=end), "after"))
 
     def test_a_pause_and_a_resume_leave_the_picture_with_the_music(self):
@@ -77,24 +78,48 @@ class PictureAndMusicAsHeard(unittest.TestCase):
 
         # The server holds 200 ms of the program's sound: it plays on into
         # the pause.
-        before, after = self.before_and_after(pause_and_resume, latency_ms=200)
+        _, before, after = self.before_and_after(pause_and_resume, latency_ms=200)
         self.assertLessEqual(abs(after - before), FRAME_MS,
                              f"picture minus heard at PULSE_LATENCY_MSEC=200: {before:+.0f} ms "
                              f"before the pause, {after:+.0f} ms after the resume")
 
     def test_a_stop_of_the_whole_program_leaves_the_picture_with_the_music(self):
-        # SIGSTOP: nothing of the program draws or feeds the server for a
-        # second, whose sound runs out; the picture must take up where the
-        # music does.
+        # SIGSTOP: nothing of the program draws or feeds the server for
+        # three seconds, whose sound runs out; the picture must take up where
+        # the music does, and none of the music may be lost.
         def stop_and_continue(player):
             player.suspend()
-            time.sleep(1)
+            time.sleep(3)
             player.resume()
 
-        before, after = self.before_and_after(stop_and_continue)
+        session, before, after = self.before_and_after(stop_and_continue)
         self.assertLessEqual(abs(after - before), FRAME_MS,
                              f"picture minus heard: {before:+.0f} ms before SIGSTOP, "
-                             f"{after:+.0f} ms after a second and SIGCONT")
+                             f"{after:+.0f} ms after three seconds and SIGCONT")
+        heard = {second for _, second in session.heard}
+        self.assertLessEqual(set(range(1, SECONDS)), heard, "seconds of the music never heard")
+
+    def test_a_server_gone_mid_play_leaves_the_presentation_on_the_counter(self):
+        folder = tempfile.mkdtemp(prefix="vurntalvek-lost-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        server = harness.start_server(os.path.join(folder, "server"))
+        self.addCleanup(server.stop)
+        player = harness.NativePlayer(BINARY, self.music, server)
+        self.addCleanup(player.close)
+        player.wait_for_time(2000)
+        server.stop()
+        lost = time.monotonic()
+        self.assertEqual(player.process.wait(SECONDS + 20), 0, player.stderr())
+        took = time.monotonic() - lost
+        lines = player.stderr().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"^vurntalvek: the audio output was lost \(.+\); "
+                         r"the music plays silently\.$")
+        # On to the end of the music in about the time it had left.
+        self.assertLess(abs(took - (SECONDS - 2)), 2, f"{took:.1f} s after the loss")
+        player.title.stop()
+        shown = [ms for _, ms in player.title.times()]
+        self.assertTrue(shown and shown[-1] >= SECONDS * 1000, shown[-5:])
 
 
 if __name__ == "__main__":

@@ -181,15 +181,16 @@ export const removed = (file) => fs.promises.rm(file);
 // served one, with `changes` made to it.
 export const siteWith = (changes) => (folder) => copySite(folder, changes);
 
-// Debian's chromium, headless, WebGL 2 on SwiftShader.
-export function launchBrowser() {
+// Debian's chromium, headless, WebGL 2 on SwiftShader, with further `args`.
+export function launchBrowser(args = []) {
   return chromium.launch({
     executablePath: paths.chromium,
     headless: true,
     timeout: 60000,
     args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+      ...args],
   });
 }
 
@@ -286,13 +287,17 @@ function watchThePage() {
     sounding: () => sources.filter((s) => s.stopped === null).length,
     drawn: () => drawn,
     titles: () => titles,
+    // What the browser does to the page's sound on a call or a lost device.
+    suspend: () => context.suspend(),
+    resume: () => context.resume(),
+    contextState: () => (context ? context.state : null),
   };
 }
 
 // A test file's site (with `extras`, as serveSite takes them) and browser,
 // there from its first test to its last; play(query, work, options) opens
 // the page for `work` and closes it after.
-export function stage(extras = {}) {
+export function stage(extras = {}, browserArgs = []) {
   const stage = {
     async play(query, work, options) {
       const show = await openShow(stage.browser, stage.site, query, options);
@@ -305,7 +310,7 @@ export function stage(extras = {}) {
   };
   before(async () => {
     stage.site = await serveSite(extras);
-    stage.browser = await launchBrowser();
+    stage.browser = await launchBrowser(browserArgs);
   });
   after(async () => {
     await stage.browser?.close();
@@ -320,6 +325,36 @@ const titlePattern = /^VurnTalvek - (\d+) \/ (\d+)$/;
 export function titleTimes(text) {
   const match = titlePattern.exec(text);
   return match ? { now: Number(match[1]), end: Number(match[2]) } : null;
+}
+
+// Of the titles the page wrote (vurnWatch.titles()), those written while
+// the picture moved or the music sounded, and the ones among them whose time
+// is more than a frame from the music as heard then.
+export function apartFromMusic(titles) {
+  let compared = 0;
+  const apart = [];
+  let previous = null;
+  for (const { value, music, sounding, frame } of titles) {
+    const times = titleTimes(value);
+    if (times === null) {
+      continue;
+    }
+    const picture = times.now / 1000;
+    // A small step on from the last title: the picture is playing.
+    const playing = previous !== null && picture > previous && picture - previous < 0.5;
+    previous = picture;
+    // Paused, the music waits where it stopped, or where a jump put it
+    // unheard: only titles of a moving picture or a sounding music tell.
+    if (!sounding && !playing) {
+      continue;
+    }
+    compared++;
+    // The title's milliseconds are cut, not rounded.
+    if (typeof music !== 'number' || Math.abs(picture - music) > frame + 0.001) {
+      apart.push({ value, music, frame });
+    }
+  }
+  return { compared, apart };
 }
 
 // The page in a fresh browser context, from the site's folder `at` (a

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { shortMusic, sleep, stage, titleTimes } from './support.mjs';
+import { apartFromMusic, shortMusic, sleep, stage } from './support.mjs';
 
 const { play } = stage({ 'short.mp3': shortMusic(8) });
 
@@ -34,31 +34,7 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
       await show.waitForTitle((t) => t.now > end - 1500, 'the title near the end', 60);
       await show.waitForTitle((t) => t.now < 1500, 'the title back at the start', 60);
       await show.playingPast(1500);
-      const titles = await show.read('vurnWatch.titles()');
-
-      let compared = 0;
-      const apart = [];
-      let previous = null;
-      for (const { value, music, sounding, frame } of titles) {
-        const times = titleTimes(value);
-        if (times === null) {
-          continue;
-        }
-        const picture = times.now / 1000;
-        // A small step on from the last title: the picture is playing.
-        const playing = previous !== null && picture > previous && picture - previous < 0.5;
-        previous = picture;
-        // Paused, the music waits where it stopped, or where a jump put it
-        // unheard: only titles of a moving picture or a sounding music tell.
-        if (!sounding && !playing) {
-          continue;
-        }
-        compared++;
-        // The title's milliseconds are cut, not rounded.
-        if (typeof music !== 'number' || Math.abs(picture - music) > frame + 0.001) {
-          apart.push({ value, music, frame });
-        }
-      }
+      const { compared, apart } = apartFromMusic(await show.read('vurnWatch.titles()'));
       assert.ok(compared > 50, `only ${compared} titles written while the music played`);
       assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
         'the music by more than a frame (music and frame in seconds)');

@@ -16,6 +16,7 @@ double vurn_channel_heard();
 
 double vurn_page_microseconds();
 void vurn_audio_wake();
+int vurn_page_activated();
 
 using PageCallback = void (*)(void* user);
 void vurn_page_say(const char* text);

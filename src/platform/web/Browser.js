@@ -196,8 +196,17 @@ mergeInto(LibraryManager.library, {
         Vurn.makeContext();
       }
     } else if (Vurn.context.state !== 'running') {
-      Vurn.context.resume();
+      // Refused outside a gesture the browser counts: the next one tries again.
+      Vurn.context.resume().catch(function() {});
     }
+  },
+
+  // Whether the event being handled counts as a person's gesture, which lets
+  // sound start: not a modifier key or Esc. Browsers that do not say count
+  // every click and key.
+  vurn_page_activated: function() {
+    var activation = navigator.userActivation;
+    return !activation || activation.isActive ? 1 : 0;
   },
 
   // The page's line of text over the picture; an empty text hides it.

@@ -77,8 +77,12 @@ void runFrames(std::function<bool()> frame) {
 
 }  // namespace page
 
+bool waitingForFirstGesture() {
+    return static_cast<bool>(page::waiting.firstGesture);
+}
+
 bool firstGestureTaken() {
-    if (!page::waiting.firstGesture) {
+    if (!page::waiting.firstGesture || vurn_page_activated() == 0) {
         return false;
     }
     page::waiting.gestureStart = std::move(page::waiting.firstGesture);

@@ -72,10 +72,14 @@ int translateKey(const EmscriptenKeyboardEvent& event) {
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     const int key = translateKey(*event);
-    if (firstGestureTaken()) {
-        state.events.push_back({Event::Kind::start, 0, 0});
+    if (waitingForFirstGesture()) {
+        if (firstGestureTaken()) {
+            state.events.push_back({Event::Kind::start, 0, 0});
+        }
         return key != -1;
     }
+    // Sound the browser suspended (a call, a lost device) may go on only in a gesture.
+    vurn_audio_wake();
     if (key != -1 && !event->repeat) {
         state.events.push_back({Event::Kind::key, key, press});
     }
@@ -91,10 +95,13 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-    if (firstGestureTaken()) {
-        state.events.push_back({Event::Kind::start, 0, 0});
+    if (waitingForFirstGesture()) {
+        if (firstGestureTaken()) {
+            state.events.push_back({Event::Kind::start, 0, 0});
+        }
         return EM_FALSE;
     }
+    vurn_audio_wake();
     if (event->button != 0) {
         return EM_FALSE;
     }
