@@ -3,6 +3,7 @@ its progress bar, its video, the folder it shares with captures before it, and
 how it ends when stopped or when the disk is full."""
 
 import fcntl
+import hashlib
 import json
 import math
 import os
@@ -625,6 +626,42 @@ class ShardTest(CaptureTestCase):
                 result = run(*tiny(out, "--shard", shard, start="52.5", end="55.5", fps=2))
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
                 self.assertEqual(frame_names(out), [f"frame-{k:06d}.png" for k in numbers])
+
+
+class UnchangedFramesTest(CaptureTestCase):
+    """The frames are those the capture drew before the demo's clock came to
+    follow the music as heard, byte for byte: from 51.5 s at 2 fps and
+    64x36, over the cut to the tunnel's second row and into the lattice's
+    second, 4 s ahead; drawn whole and as shards, which start at their first
+    frame as if played there."""
+
+    BEFORE = ["7891b1c424ea28d0b006530b6340745f3e16e3f11f1e539af7fafa9862278e95",
+              "c0b2dd3bc10126abfd7f9117383d3145abf676ddd04449d422b2f0b568ecfe8e",
+              "3e177e255840d6125e81901d92437ffe0d2e8f04eb54a7a30871e1afbfb09d01",
+              "87a2389e930364ae9d769ea7aebf9f973b302546413959305528596c637bd90f",
+              "5fe1f50a0ac22c0e942a698b5fa84f9b57afb850df7344d5d5c9051449dd1409",
+              "976a262af199bc28a47e576d8306f76b48d02a38cb851d64c196e7d3cd1a734e",
+              "f743c745522e24956065283a0cc7e546cc7e127ec1fb39f7c7fdcc29996e0a63",
+              "178452030295bdb710872d5b6f28f199e14eff66bc552cfc5c1ed1c210147db0"]
+
+    def hashes(self, out):
+        names = frame_names(out)
+        result = []
+        for name in names:
+            with open(os.path.join(out, name), "rb") as frame:
+                result.append(hashlib.sha256(frame.read()).hexdigest())
+        return result
+
+    def test_the_frames_are_as_before_whole_and_in_shards(self):
+        for shard in (None, "2/3", "3/3"):
+            with self.subTest(shard=shard):
+                out = self.path(f"unchanged-{shard or 'whole'}".replace("/", "-"))
+                extra = ["--shard", shard] if shard else []
+                result = run(*tiny(out, *extra, start="51.5", end="55.5", fps=2))
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                numbers = [int(name[6:12]) for name in frame_names(out)]
+                self.assertEqual(self.hashes(out), [self.BEFORE[k] for k in numbers])
+                self.assertEqual(len(numbers), 8 if shard is None else 3)
 
 
 class JoinTest(CaptureTestCase):

@@ -51,7 +51,7 @@ describe('under the autoplay rule of desktop browsers', () => {
         assert.equal(await show.sounding(), 0);
 
         await show.key('Enter');
-        await show.playingPast(now + 2000);
+        await show.playingPast(now + 4000);
         const { compared, apart } = apartFromMusic(await show.read('vurnWatch.titles()'));
         assert.ok(compared > 20, `only ${compared} titles written while it played`);
         assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles ` +

@@ -250,6 +250,44 @@ function watchThePage() {
     const until = s.stopped === null ? heard : Math.min(heard, s.stopped);
     return Math.min(s.offset + until - s.at, s.node.buffer.duration);
   };
+  // Every pass of a scene's own stage: which scene (the tunnel's march has
+  // its glass, the lattice's its occlusion), at which of its times.
+  const scenePasses = [];
+  const gl = WebGL2RenderingContext.prototype;
+  const scenes = new Map();
+  const timeLocations = new WeakSet();
+  let program = null;
+  let sceneTime = null;
+  const { getUniformLocation, useProgram, uniform1f, drawArrays } = gl;
+  gl.getUniformLocation = function (of, name) {
+    const location = getUniformLocation.apply(this, arguments);
+    if (name === 'iGlobalTime' && location) {
+      timeLocations.add(location);
+    }
+    return location;
+  };
+  gl.useProgram = function (used) {
+    program = used;
+    if (used && !scenes.has(used)) {
+      const text = (this.getAttachedShaders(used) || []).map((s) => this.getShaderSource(s))
+        .join('\n');
+      scenes.set(used, /glassfade/.test(text) ? 'tunnel' : /calcAO/.test(text) ? 'lattice' : null);
+    }
+    return useProgram.apply(this, arguments);
+  };
+  gl.uniform1f = function (location, value) {
+    if (location && timeLocations.has(location)) {
+      sceneTime = value;
+    }
+    return uniform1f.apply(this, arguments);
+  };
+  gl.drawArrays = function () {
+    const scene = program && scenes.get(program);
+    if (scene) {
+      scenePasses.push({ scene, seconds: sceneTime, title: document.title });
+    }
+    return drawArrays.apply(this, arguments);
+  };
   // When the last two animation frames began: what a frame lasts.
   const frame = window.requestAnimationFrame;
   window.requestAnimationFrame = function (callback) {
@@ -287,6 +325,7 @@ function watchThePage() {
     sounding: () => sources.filter((s) => s.stopped === null).length,
     drawn: () => drawn,
     titles: () => titles,
+    scenePasses: () => scenePasses,
     // What the browser does to the page's sound on a call or a lost device.
     suspend: () => context.suspend(),
     resume: () => context.resume(),

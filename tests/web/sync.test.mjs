@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { apartFromMusic, shortMusic, sleep, stage } from './support.mjs';
+import { apartFromMusic, shortMusic, sleep, stage, timelineRows } from './support.mjs';
 
 const { play } = stage({ 'short.mp3': shortMusic(8) });
 
@@ -38,5 +38,31 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
       assert.ok(compared > 50, `only ${compared} titles written while the music played`);
       assert.deepEqual(apart.slice(0, 10), [], `${apart.length} of ${compared} titles apart from ` +
         'the music by more than a frame (music and frame in seconds)');
+      assert.deepEqual(show.complaints, []);
+    }));
+
+// A stall across two cuts (a hidden tab, a busy page): the page's own thread
+// held up for 6.5 s from 46 s, while the music plays on over the cut to the
+// tunnel at 47.6 s and back to the lattice at 53 s. Every pass of a scene,
+// the first after the stall too, is the scene of its own time's row: the
+// lattice's second row at its 4 s lead.
+test('after a stall across two cuts the next frame draws the row of its time',
+  { timeout: 150000 }, () =>
+    play('t=46', async (show) => {
+      const rows = await timelineRows();
+      const sceneOf = (seconds) => rows.filter((row) => row.startMs <= seconds * 1000).at(-1).scene;
+      await show.start();
+      await show.playingPast(46300);
+      await show.read('(() => { const until = performance.now() + 6500; ' +
+        'while (performance.now() < until) {} })()');
+      await show.playingPast(55000);
+      const passes = await show.read('vurnWatch.scenePasses()');
+      const wrong = passes.filter(({ scene, seconds }) =>
+        scene === 'tunnel' ? sceneOf(seconds) !== 'tunnel'
+          : sceneOf(seconds) !== 'lattice' && sceneOf(seconds - 4) !== 'lattice');
+      assert.deepEqual(wrong.slice(0, 5), [], `${wrong.length} of ${passes.length} passes ` +
+        'drew a scene out of its row');
+      const afterTheStall = passes.filter(({ seconds }) => seconds > 53 + 4 && seconds < 55 + 4);
+      assert.ok(afterTheStall.length > 0, 'no pass of the lattice\'s second row after the stall');
       assert.deepEqual(show.complaints, []);
     }));

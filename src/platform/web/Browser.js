@@ -28,16 +28,20 @@ mergeInto(LibraryManager.library, {
     // run (suspended by the browser, or interrupted).
     heardContextTime: function() {
       var context = Vurn.context;
-      var stamp = context.getOutputTimestamp && context.getOutputTimestamp();
-      if (stamp && stamp.contextTime !== undefined && stamp.performanceTime > 0) {
-        var time = stamp.contextTime;
-        if (context.state === 'running') {
-          // A stamp a quarter of a second old says nothing of now.
-          time += Math.min(Math.max(performance.now() - stamp.performanceTime, 0), 250) / 1000;
-        }
-        return Math.min(time, context.currentTime);
+      if (!context.getOutputTimestamp) {
+        return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
       }
-      return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
+      var stamp = context.getOutputTimestamp();
+      // Nothing has reached the output yet.
+      if (!(stamp.performanceTime > 0)) {
+        return 0;
+      }
+      var time = stamp.contextTime;
+      if (context.state === 'running') {
+        // A stamp a quarter of a second old says nothing of now.
+        time += Math.min(Math.max(performance.now() - stamp.performanceTime, 0), 250) / 1000;
+      }
+      return Math.min(time, context.currentTime);
     },
 
     // Where the channel is in the music as heard, in seconds: where it
