@@ -92,7 +92,7 @@ TEST_F(TimeBarContentTest, ATimePastTheEndShowsTheEnd) {
 }
 
 TEST_F(TimeBarContentTest, NothingToShowOfAnEmptyPresentation) {
-    const TimeBarContent content = timeBarContent(0, 0, demo->schedule);
+    const TimeBarContent content = timeBarContent(0, 0, {});
     EXPECT_EQ(content.text, "0:00.000 / 0:00.000");
     EXPECT_EQ(content.played, 0.0f);
     EXPECT_TRUE(content.cuts.empty());
