@@ -82,13 +82,25 @@ test('the arrows jump 5 s and Home to the start, paused and playing', { timeout:
     await show.playingPast(home.now);
   }));
 
+// The whole page goes full screen, so that its line and its controls stay
+// over the picture; however fast f is pressed, it ends as the last press asks.
 test('f switches to full screen and back, and the show plays on', { timeout: 90000 }, () =>
   play('', async (show) => {
     await show.start();
-    for (const wanted of ['canvas', null]) {
+    const inFullScreen = () => show.read('document.fullscreenElement?.tagName ?? null');
+    for (const wanted of ['HTML', null]) {
       await show.key('f');
-      await until(() => show.read('document.fullscreenElement?.id ?? null'), (id) => id === wanted,
+      await until(inFullScreen, (tag) => tag === wanted,
         `the element in full screen, wanting ${wanted}`, 10);
+    }
+    for (const presses of [3, 2]) {
+      for (let i = 0; i < presses; i++) {
+        await show.page.keyboard.press('f');
+      }
+      const wanted = presses % 2 === 1 ? 'HTML' : null;
+      await until(inFullScreen, (tag) => tag === wanted,
+        `full screen after ${presses} quick presses, wanting ${wanted}`, 10);
+      await holds(inFullScreen, 1, `full screen after ${presses} quick presses`);
     }
     await show.playingPast((await show.title()).now);
     assert.deepEqual(show.complaints, []);

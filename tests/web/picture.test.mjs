@@ -68,9 +68,6 @@ for (const scale of ['auto', '0.25', '1']) {
     }));
 }
 
-// The bar's height in pixels, as the painter draws it.
-const barRows = 36;
-
 // The rows where two pictures differ at all.
 function changedRows(a, b) {
   const rows = [];
@@ -83,20 +80,28 @@ function changedRows(a, b) {
   return rows;
 }
 
-test('a pointer move shows the time bar along the bottom for 2 s', { timeout: 120000 }, () =>
-  play('t=30', async (show) => {
-    await show.start();
-    await show.pause();
-    const still = await show.settledPixels(1);
-    // The first position is where the pointer is; the second is a move.
-    await show.page.mouse.move(100, 100);
-    await show.page.mouse.move(140, 120);
-    const moved = Date.now();
-    show.lastInput = moved;
-    const changed = () => show.pixels().then((shown) => changedRows(shown, still));
-    const rows = await until(changed, (r) => r.length > 0, 'the rows the move changed', 10);
-    assert.ok(rows[0] >= still.height - barRows, `the move changed row ${rows[0]}, above the bar`);
-    await until(changed, (r) => r.length === 0, 'the rows the bar still changes', 10);
-    const shownFor = (Date.now() - moved) / 1000;
-    assert.ok(shownFor > 1.9 && shownFor < 3.5, `the bar went after ${shownFor} s`);
-  }));
+// One time bar: the page's controls, shown by a pointer move and gone about
+// 3 s after while it plays; the picture itself gets no bar drawn into it.
+test('a pointer move shows the controls over the picture, which gets no bar of its own',
+  { timeout: 120000 }, () =>
+    play('t=30', async (show) => {
+      const shown = () => show.read(`(() => { const controls = document.getElementById(
+        'controls'); return !controls.hidden && !controls.classList.contains('gone'); })()`);
+      await show.start();
+      await show.pause();
+      const still = await show.settledPixels(1);
+      // The first position is where the pointer is; the second is a move.
+      await show.page.mouse.move(100, 100);
+      await show.page.mouse.move(140, 120);
+      await until(shown, (on) => on, 'the controls after a move', 10);
+      await holds(async () => changedRows(await show.pixels(), still), 1,
+        'the picture under the controls');
+      // Paused, they stay; playing, they go.
+      await holds(shown, 4, 'the controls while paused');
+      await show.key('Space');
+      const playing = Date.now();
+      await until(shown, (on) => !on, 'the controls going while it plays', 10);
+      const shownFor = (Date.now() - playing) / 1000;
+      assert.ok(shownFor > 1.5 && shownFor < 5, `the controls went after ${shownFor} s`);
+      assert.deepEqual(show.complaints, []);
+    }));

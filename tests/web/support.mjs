@@ -403,8 +403,11 @@ export function apartFromMusic(titles) {
 // test's clicks and keys.
 export async function openShow(browser, site, query = '',
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
-  { beforePage = [], pixelRatio = 1, size = { width: 480, height: 270 }, at = '' } = {}) {
-  const context = await browser.newContext({ viewport: size, deviceScaleFactor: pixelRatio });
+  { beforePage = [], pixelRatio = 1, size = { width: 480, height: 270 }, at = '', touch = false }
+  = {}) {
+  // Touch: a phone's browser, worked by a finger alone.
+  const context = await browser.newContext({ viewport: size, deviceScaleFactor: pixelRatio,
+    hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   const complaints = [];
   page.on('console', (message) => {
@@ -467,8 +470,8 @@ class Show {
   }
 
   // The first frame drawn and held, waiting for a click or a key: its title.
-  async opened() {
-    await this.waitForLine((line) => line === 'Click or press a key to start.', 'the opening line', 60);
+  async opened(line = 'Click or press a key to start.') {
+    await this.waitForLine((said) => said === line, 'the opening line', 60);
     return this.waitForTitle(() => true, 'the first title');
   }
 
@@ -485,6 +488,18 @@ class Show {
   }
 
   // A left click at `fraction` of the width, halfway down.
+  // A finger's tap at (x, y), each a fraction of the window.
+  async tap(x, y = 0.5) {
+    await this.page.touchscreen.tap(Math.round(x * this.width), Math.round(y * this.height));
+    this.lastInput = Date.now();
+  }
+
+  // A tap on the control whose accessible name is `name`.
+  async tapControl(name) {
+    await this.page.getByRole('button', { name }).tap();
+    this.lastInput = Date.now();
+  }
+
   async click(fraction) {
     await this.page.mouse.click(Math.round(fraction * this.width), Math.round(this.height / 2));
     this.lastInput = Date.now();
@@ -520,7 +535,7 @@ class Show {
   // The canvas's pixels as chromium shows them, without the line over it.
   async pixels() {
     return decodePng(await this.page.locator('#canvas').screenshot(
-      { style: '#line { visibility: hidden; }' }));
+      { style: '#line, #controls { visibility: hidden; }' }));
   }
 
   // The picture once the time bar has gone (2 s after the last input) and

@@ -1,21 +1,39 @@
 // The presentation on a web page: its settings from the page's address, its
 // music fetched before anything plays, the picture of where it starts held
-// until a click or a key starts it (a page may start no sound before one),
-// then a step of the Demo in every animation frame the browser asks for.
+// until a click, a key or a tap starts it (a page may start no sound before
+// one), then a step of the Demo in every animation frame the browser asks
+// for, with the page's player controls over the picture in place of the
+// drawn time bar.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "TimeText.h"
 #include "app/AddressSettings.h"
+#include "app/InputHandlers.h"
 #include "app/Presentation.h"
+#include "app/TimeBar.h"
+#include "platform/Audio.h"
+#include "platform/Window.h"
 #include "platform/web/Page.h"
 
 namespace {
 
 constexpr const char* name = "vurntalvek";
 
+// The presentation as the page plays it: until a first gesture, it waits.
+struct Shown : Presentation {
+    Shown(const Settings& settings, bool waiting)
+        : Presentation(settings), waitingForAGesture(waiting) {}
+
+    bool waitingForAGesture;
+};
+
 Settings settings;
-std::unique_ptr<Presentation> presentation;
+std::unique_ptr<Shown> presentation;
+// The browser took the graphics context away: nothing is drawn until it is back.
+bool contextLost = false;
 
 void fail(const std::string& sentence) {
     presentation.reset();
@@ -39,21 +57,77 @@ std::string failureSentence(const StartupFailure& failure) {
     return describe(failure, settings);
 }
 
-void play(bool waitForAGesture);
+void play(std::uint32_t fromMs, bool waitForAGesture, bool paused);
+
+// What the page's controls ask, as the keys would ask it, or a jump.
+void control(page::Control asked, std::uint32_t ms) {
+    if (!presentation) {
+        return;
+    }
+    switch (asked) {
+        case page::Control::playPause:
+            onKey(window::keySpace, window::press);
+            break;
+        case page::Control::back:
+            onKey(window::keyLeft, window::press);
+            break;
+        case page::Control::forward:
+            onKey(window::keyRight, window::press);
+            break;
+        case page::Control::seek:
+            presentation->demo().seek(std::min(ms, presentation->demo().endMs));
+            break;
+    }
+}
 
 bool frame() {
-    if (presentation->demo().step()) {
+    // Nothing to draw with until the browser gives the context back.
+    if (contextLost) {
+        return true;
+    }
+    Demo& demo = presentation->demo();
+    if (demo.step()) {
+        page::controlsAt(demo.nowMs, demo.endMs, demo.paused,
+                         timeBarContent(demo.nowMs, demo.endMs, demo.schedule).text);
         return true;
     }
     presentation.reset();
-    page::sayEnded("The presentation has ended.", [] { play(false); });
+    page::hideControls();
+    page::sayEnded("The presentation has ended.", [] { play(0, false, false); });
     return false;
 }
 
-void play(bool waitForAGesture) {
+// The picture is made again where the music is: everything drawn with the
+// lost context went with it.
+void onContextChange(bool lost) {
+    contextLost = lost;
+    if (lost) {
+        page::say(
+            "The picture is gone for a moment: the browser took its graphics away. "
+            "It comes back when they are given back.");
+        return;
+    }
+    page::say("");
+    if (!presentation) {
+        return;
+    }
+    Demo& demo = presentation->demo();
+    double heard = 0.0;
+    const bool started = demo.running && !presentation->waitingForAGesture;
+    const std::uint32_t at = audio::getHeardSeconds(demo.channel, &heard)
+                                 ? static_cast<std::uint32_t>(heard * 1000.0)
+                                 : demo.nowMs;
+    const bool paused = demo.paused;
+    presentation.reset();
+    page::hideControls();
+    play(at, !started, paused);
+}
+
+void play(std::uint32_t fromMs, bool waitForAGesture, bool paused) {
     Settings asked = settings;
-    asked.startPaused = waitForAGesture;
-    presentation = std::make_unique<Presentation>(asked);
+    asked.startMs = fromMs;
+    asked.startPaused = waitForAGesture || paused;
+    presentation = std::make_unique<Shown>(asked, waitForAGesture);
     if (presentation->failure()) {
         fail(failureSentence(*presentation->failure()));
         return;
@@ -69,13 +143,16 @@ void play(bool waitForAGesture) {
         return;
     }
     if (waitForAGesture) {
-        page::say("Click or press a key to start.");
+        page::say(page::touchScreen() ? "Tap to start." : "Click or press a key to start.");
         page::onFirstGesture([] {
             page::say("");
+            presentation->waitingForAGesture = false;
             presentation->demo().togglePause();
+            page::showControls(control);
         });
     } else {
         page::say("");
+        page::showControls(control);
     }
     page::runFrames(frame);
 }
@@ -84,18 +161,18 @@ void play(bool waitForAGesture) {
 
 int main() {
     settings.requireMusic = true;
-    settings.timeBar = true;
     if (const std::optional<std::string> wrong = readAddressSettings(page::query(), settings)) {
         fail(*wrong);
         return 0;
     }
+    page::onContextChange(onContextChange);
     page::say("Loading the music.");
     page::loadMusic(settings.musicPath, [](const std::string& error) {
         if (!error.empty()) {
             fail(error);
             return;
         }
-        play(true);
+        play(settings.startMs, true, false);
     });
     return 0;
 }

@@ -82,6 +82,65 @@ mergeInto(LibraryManager.library, {
     line: function() {
       return document.getElementById('line');
     },
+
+    // How long MPEG audio (layer III) lasts, by its frames' headers, in
+    // seconds of its first frame's rate; 0 when it holds no such frame.
+    mp3Seconds: function(bytes) {
+      var data = new Uint8Array(bytes);
+      var at = 0;
+      // An ID3v2 tag first: its size in four 7-bit bytes.
+      if (data.length > 10 && data[0] === 0x49 && data[1] === 0x44 && data[2] === 0x33) {
+        at = 10 + ((data[6] & 0x7f) << 21 | (data[7] & 0x7f) << 14 | (data[8] & 0x7f) << 7 |
+                   (data[9] & 0x7f));
+      }
+      // By the version's bits: 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5.
+      var rates = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]};
+      var kilobits = {
+        3: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+        2: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160],
+      };
+      var samples = 0;
+      var firstRate = 0;
+      while (at + 4 <= data.length) {
+        var version = (data[at + 1] >> 3) & 3;
+        var layer = (data[at + 1] >> 1) & 3;
+        var bitrate = data[at + 2] >> 4;
+        var rateIndex = (data[at + 2] >> 2) & 3;
+        if (data[at] !== 0xff || (data[at + 1] & 0xe0) !== 0xe0 || version === 1 || layer !== 1 ||
+            bitrate === 0 || bitrate === 15 || rateIndex === 3) {
+          at++;
+          continue;
+        }
+        var rate = rates[version][rateIndex];
+        var mpeg1 = version === 3;
+        samples += mpeg1 ? 1152 : 576;
+        firstRate = firstRate || rate;
+        at += Math.floor((mpeg1 ? 144000 : 72000) * kilobits[mpeg1 ? 3 : 2][bitrate] / rate) +
+            ((data[at + 2] >> 1) & 1);
+      }
+      return firstRate ? samples / firstRate : 0;
+    },
+
+    // Hours and minutes, or minutes alone.
+    spokenLength: function(seconds) {
+      var minutes = Math.round(seconds / 60);
+      return minutes >= 60 ? Math.floor(minutes / 60) + ' h ' + minutes % 60 + ' min' :
+          minutes + ' min';
+    },
+
+    // Why music the browser would not decode did not play: too long to hold
+    // decoded (the browser here holds 2^28 frames a channel of the
+    // decoder's 44.1 kHz, 1 GB of its 32-bit samples), or not music at all.
+    undecodable: function(url, seconds, error) {
+      var heldSeconds = Math.pow(2, 28) / 44100;
+      if (seconds > heldSeconds) {
+        return 'cannot hold "' + url + '" decoded: its ' + Vurn.spokenLength(seconds) +
+            ' of music are more than this browser holds, about ' +
+            Vurn.spokenLength(heldSeconds) + '; give music= a shorter piece';
+      }
+      return 'cannot decode "' + url + '": ' + (error && error.message || 'not music') +
+          '; give music= the address of an MP3 file';
+    },
   },
 
   // Fetches and decodes the music at url; then calls done(user, error), the
@@ -106,16 +165,20 @@ mergeInto(LibraryManager.library, {
         throw 'cannot fetch "' + url + '": HTTP ' + response.status +
             (response.statusText ? ' ' + response.statusText : '');
       }
-      return response.arrayBuffer();
+      return response.arrayBuffer().catch(function(error) {
+        throw 'cannot fetch "' + url + '": the download broke off (' + error.message +
+            '); load the page again';
+      });
     }, function(error) {
       throw 'cannot fetch "' + url + '": ' + error.message;
     }).then(function(bytes) {
+      // Counted first: decoding takes the bytes.
+      var seconds = Vurn.mp3Seconds(bytes);
       return decoder.decodeAudioData(bytes).then(function(buffer) {
         Vurn.music = {url: url, buffer: buffer};
         finish('');
       }, function(error) {
-        throw 'cannot decode "' + url + '": ' + (error && error.message || 'not music') +
-            '; give music= the address of an MP3 file';
+        throw Vurn.undecodable(url, seconds, error);
       });
     }).catch(function(error) {
       finish(String(error));
@@ -236,20 +299,6 @@ mergeInto(LibraryManager.library, {
     };
     line.appendChild(button);
     line.hidden = false;
-  },
-
-  // The canvas full screen (on) or back. Asked for in the frame after the
-  // key, which the browser still allows for a while after it; emscripten's
-  // own request would ask only within the key's event.
-  vurn_page_fullscreen: function(on) {
-    var canvas = document.getElementById('canvas');
-    var request = canvas.requestFullscreen || canvas.webkitRequestFullscreen;
-    var asked = on ? request && request.call(canvas) :
-        document.fullscreenElement && document.exitFullscreen();
-    // A refusal leaves the page as it was.
-    if (asked && asked.catch) {
-      asked.catch(function() {});
-    }
   },
 
   // The address's query, without its "?", for the caller to free.

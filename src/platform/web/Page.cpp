@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/web/Browser.h"
-#include "platform/web/FirstGesture.h"
+#include "platform/web/PageInput.h"
 
 namespace page {
 namespace {
@@ -19,6 +20,10 @@ struct Waiting {
     std::function<void()> gestureStart;
     std::function<void()> again;
     std::function<bool()> frame;
+    ControlHandler controls;
+    // Asked of the controls, and waiting for the frame's input to be handed over.
+    std::vector<std::pair<Control, std::uint32_t>> asked;
+    std::function<void(bool)> contextChanged;
 };
 
 Waiting waiting;
@@ -38,6 +43,38 @@ void onMusicLoaded(void*, char* error) {
 void onAgain(void*) {
     const std::function<void()> again = std::move(waiting.again);
     again();
+}
+
+// The kinds Controls.js sends.
+enum Command { tap = 0, playPause = 1, back = 2, forward = 3, seek = 4 };
+
+// In the event that asked: a tap may be the first gesture, which must let the
+// sound start there; true when it was taken so.
+int onCommand(int kind, double value) {
+    if (kind == tap) {
+        // Waiting, a tap is for the start alone, whether it may start or not.
+        if (!waitingForFirstGesture()) {
+            return 0;
+        }
+        firstGestureTaken();
+        return 1;
+    }
+    if (!waiting.controls || waitingForFirstGesture()) {
+        return 0;
+    }
+    static constexpr Control controls[] = {Control::playPause, Control::back, Control::forward,
+                                           Control::seek};
+    if (kind >= playPause && kind <= seek) {
+        waiting.asked.emplace_back(controls[kind - playPause],
+                                   value > 0 ? static_cast<std::uint32_t>(value) : 0);
+    }
+    return 0;
+}
+
+void onContext(void*, int lost) {
+    if (waiting.contextChanged) {
+        waiting.contextChanged(lost != 0);
+    }
 }
 
 void onFrame() {
@@ -68,6 +105,37 @@ void loadMusic(const std::string& url, std::function<void(const std::string& err
 
 void onFirstGesture(std::function<void()> start) {
     waiting.firstGesture = std::move(start);
+    // The first tap too is the page's, not the browser's.
+    vurn_controls_listen(onCommand);
+}
+
+bool touchScreen() {
+    return vurn_page_touch() != 0;
+}
+
+void showControls(ControlHandler handler) {
+    waiting.controls = std::move(handler);
+    waiting.asked.clear();
+    vurn_controls_listen(onCommand);
+    vurn_controls_show();
+}
+
+void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, bool paused, const std::string& time) {
+    vurn_controls_at(nowMs, endMs, paused ? 1 : 0, time.c_str());
+}
+
+void hideControls() {
+    waiting.controls = nullptr;
+    waiting.asked.clear();
+    vurn_controls_hide();
+}
+
+void onContextChange(std::function<void(bool lost)> changed) {
+    const bool first = !waiting.contextChanged;
+    waiting.contextChanged = std::move(changed);
+    if (first) {
+        vurn_page_on_context(onContext, nullptr);
+    }
 }
 
 void runFrames(std::function<bool()> frame) {
@@ -92,10 +160,17 @@ bool firstGestureTaken() {
     return true;
 }
 
-void startFromFirstGesture() {
+void deliverPageInput() {
     if (page::waiting.gestureStart) {
         const std::function<void()> start = std::move(page::waiting.gestureStart);
         page::waiting.gestureStart = nullptr;
         start();
+    }
+    std::vector<std::pair<page::Control, std::uint32_t>> asked;
+    asked.swap(page::waiting.asked);
+    for (const auto& [control, ms] : asked) {
+        if (page::waiting.controls) {
+            page::waiting.controls(control, ms);
+        }
     }
 }

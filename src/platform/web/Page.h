@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -22,10 +23,33 @@ void sayEnded(const std::string& line, std::function<void()> again);
 // under that name (audio::createSound).
 void loadMusic(const std::string& url, std::function<void(const std::string& error)> done);
 
-// The next click or key press on the page lets sound start in its own event,
-// and calls `start` when the window hands over the frame's input, as a Space
-// would; it reaches nothing else.
+// The next click, key press or tap on the page lets sound start in its own
+// event, and calls `start` when the window hands over the frame's input, as
+// a Space would; it reaches nothing else.
 void onFirstGesture(std::function<void()> start);
+
+// Whether the device is worked by touch, so that the page says "tap" rather
+// than "click".
+bool touchScreen();
+
+// What the player controls ask for (by touch, mouse or keyboard, or through
+// the media keys and the lock screen): to pause or resume, to go 5 s back or
+// forward, or to go to `ms` (the time slider).
+enum class Control { playPause, back, forward, seek };
+using ControlHandler = std::function<void(Control control, std::uint32_t ms)>;
+
+// Shows the player controls over the picture, which hand what they are asked
+// to `handler` when the window hands over the frame's input. They show on a
+// tap or a pointer move and go after about 3 s of play.
+void showControls(ControlHandler handler);
+// What the controls show: `time` said at `nowMs` of `endMs`, paused or playing.
+void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, bool paused, const std::string& time);
+void hideControls();
+
+// Calls `changed(true)` when the browser takes the picture's graphics
+// context away, and `changed(false)` when it gives it back (everything drawn
+// with it must then be made again).
+void onContextChange(std::function<void(bool lost)> changed);
 
 // Calls `frame` once per animation frame until it returns false.
 void runFrames(std::function<bool()> frame);

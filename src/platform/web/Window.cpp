@@ -8,7 +8,7 @@
 
 #include "platform/WindowCallbacks.h"
 #include "platform/web/Browser.h"
-#include "platform/web/FirstGesture.h"
+#include "platform/web/PageInput.h"
 
 // The window on a page: a canvas that fills the browser's window, drawn at
 // its size in device pixels, with a WebGL 2 context. Input arrives between
@@ -20,7 +20,7 @@ namespace {
 constexpr const char* canvas = "#canvas";
 
 struct Event {
-    enum class Kind { key, button, move, start } kind;
+    enum class Kind { key, button, move } kind;
     int first;
     int second;
 };
@@ -40,7 +40,6 @@ struct State {
     int cursorX = 0;
     int cursorY = 0;
     bool leftDown = false;
-    bool fullscreen = false;
     Callbacks callbacks;
 };
 
@@ -73,13 +72,15 @@ int translateKey(const EmscriptenKeyboardEvent& event) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     const int key = translateKey(*event);
     if (waitingForFirstGesture()) {
-        if (firstGestureTaken()) {
-            state.events.push_back({Event::Kind::start, 0, 0});
-        }
+        firstGestureTaken();
         return key != -1;
     }
     // Sound the browser suspended (a call, a lost device) may go on only in a gesture.
     vurn_audio_wake();
+    // A focused control's own keys: a button's Space, the slider's arrows.
+    if (key != keyEsc && key != keyF && vurn_controls_focused() != 0) {
+        return EM_FALSE;
+    }
     if (key != -1 && !event->repeat) {
         state.events.push_back({Event::Kind::key, key, press});
     }
@@ -96,9 +97,7 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
     if (waitingForFirstGesture()) {
-        if (firstGestureTaken()) {
-            state.events.push_back({Event::Kind::start, 0, 0});
-        }
+        firstGestureTaken();
         return EM_FALSE;
     }
     vurn_audio_wake();
@@ -122,11 +121,6 @@ EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* event, void*) {
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
     state.events.push_back(
         {Event::Kind::move, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
-    return EM_FALSE;
-}
-
-EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* event, void*) {
-    state.fullscreen = event->isFullscreen;
     return EM_FALSE;
 }
 
@@ -177,11 +171,9 @@ void deliverEvents() {
                     state.callbacks.mousePos(event.first, event.second);
                 }
                 break;
-            case Event::Kind::start:
-                startFromFirstGesture();
-                break;
         }
     }
+    deliverPageInput();
 }
 
 }  // namespace
@@ -234,13 +226,12 @@ bool open(int, int, int, int, int, int alphaBits, int depthBits, int stencilBits
     followWindowSize();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyUp);
-    emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
+    // Bubbling: a press on the controls stops there and never scrubs.
+    emscripten_set_mousedown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
                                       onMouseDown);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseUp);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE,
                                       onMouseMove);
-    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
-                                             onFullscreenChange);
     return true;
 }
 
@@ -287,14 +278,14 @@ void getWindowSize(int* width, int* height) {
     *height = state.cssHeight;
 }
 
+// The whole page, so that its line and controls stay over the picture; as
+// last asked, however fast the asking, once the browser has done it.
 void setFullscreen(bool fullscreen) {
-    if (fullscreen != state.fullscreen) {
-        vurn_page_fullscreen(fullscreen ? 1 : 0);
-    }
+    vurn_page_fullscreen(fullscreen ? 1 : 0);
 }
 
 bool isFullscreen() {
-    return state.fullscreen;
+    return vurn_page_fullscreen_wanted() != 0;
 }
 
 // The context stays with the canvas for the next presentation on the page;
