@@ -1,18 +1,42 @@
 // What stops the page is said in one line over the canvas, in the program's
 // own words, and nothing plays, not even after a click.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
+import fs from 'node:fs';
+import http from 'node:http';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
-import { holds, removed, shortMusic, siteWith, sleep, stage, textFile } from './support.mjs';
+import { holds, openShow, removed, shortMusic, siteWith, sleep, stage, textFile } from './support.mjs';
 
 // Beside the site, copies of it that lack a file or have a broken one.
-const { play } = stage({
+const staged = stage({
   'short.mp3': shortMusic(4),
+  'long.mp3': silentMpegFrames(3 * 3600),
   'notes.mp3': textFile('Not music.\n'),
   'without-wasm': siteWith({ 'vurntalvek.wasm': removed }),
   'without-js': siteWith({ 'vurntalvek.js': removed }),
   'text-as-wasm': siteWith({ 'vurntalvek.wasm': textFile('Not a program.\n') }),
+  'empty-wasm': siteWith({ 'vurntalvek.wasm': textFile('') }),
 });
+const { play } = staged;
+
+// MPEG-2 layer III frames at 8 kbit/s and 22.05 kHz, their data all zeros:
+// `seconds` of silence in 26 bytes a frame, hours of it in a few megabytes.
+function silentMpegFrames(seconds) {
+  return (file) => {
+    const frame = Buffer.alloc(26);
+    frame.set([0xff, 0xf3, 0x10, 0xc4]);
+    const count = Math.ceil(seconds * 22050 / 576);
+    return fs.promises.writeFile(file, Buffer.concat(Array(count).fill(frame)));
+  };
+}
+
+// The real decoder would fill a gigabyte before it gave up on hours of
+// music: this one gives up at once, as the browser does at its limit.
+function decoderAtItsLimit() {
+  BaseAudioContext.prototype.decodeAudioData = () =>
+    Promise.reject(new DOMException('Unable to decode audio data', 'EncodingError'));
+}
 
 // Browsers without what the page needs before its program.
 const withoutFetch = () => delete window.fetch;
@@ -96,6 +120,13 @@ const cases = [
   { name: 'a vurntalvek.wasm that is not a program', query: '', at: 'text-as-wasm/',
     line: 'vurntalvek: this browser cannot run "vurntalvek.wasm": copy it and vurntalvek.js ' +
       'again from one build, or open the page in a current browser.' },
+  { name: 'an empty vurntalvek.wasm', query: '', at: 'empty-wasm/',
+    line: 'vurntalvek: this browser cannot run "vurntalvek.wasm": copy it and vurntalvek.js ' +
+      'again from one build, or open the page in a current browser.' },
+  { name: 'music too long to hold decoded', query: 'music=long.mp3',
+    beforePage: [decoderAtItsLimit],
+    line: 'vurntalvek: cannot hold "long.mp3" decoded: its 3 h 0 min of music are more than ' +
+      'this browser holds, about 1 h 41 min; give music= a shorter piece.' },
   { name: 'a site without its vurntalvek.js', query: '', at: 'without-js/',
     line: 'vurntalvek: cannot load "vurntalvek.js"; the page needs it beside index.html.' },
 ];
@@ -103,12 +134,42 @@ const cases = [
 const says = (expected) => (line) =>
   (typeof expected === 'string' ? line === expected : expected.test(line ?? ''));
 
-for (const { name, query, beforePage, at, line } of cases) {
-  test(`${name} is said on the page`, { timeout: 60000 }, () =>
-    play(query, async (show) => {
+// Music served from elsewhere that breaks off half-way: the server says how
+// long it is, sends half, and hangs up.
+let brokenServer;
+before(async () => {
+  brokenServer = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'audio/mpeg', 'Content-Length': 400000,
+      'Access-Control-Allow-Origin': '*' });
+    response.write(Buffer.alloc(200000));
+    setTimeout(() => response.socket.destroy(), 200);
+  });
+  await new Promise((resolve) => brokenServer.listen(0, '127.0.0.1', resolve));
+});
+after(() => brokenServer?.close());
+const brokenMusic = () => `http://127.0.0.1:${brokenServer.address().port}/cut.mp3`;
+
+cases.push({ name: 'music whose download breaks off', query: () => `music=${brokenMusic()}`,
+  line: () => new RegExp(`^vurntalvek: cannot fetch "${brokenMusic().replace(/\./g, '\\.')}": ` +
+    'the download broke off \\(.+\\); load the page again\\.$') });
+
+// Opened as a file: the page's own program cannot come.
+cases.push({ name: 'a page opened as a file', query: '', at: 'index.html',
+  site: () => ({ url: `${pathToFileURL(staged.site.folder).href}/` }),
+  line: 'vurntalvek: this page must be served over HTTP or HTTPS, not opened as a file; ' +
+    'scripts/web serves it at http://localhost:8000/.' });
+
+const now = (value) => (typeof value === 'function' ? value() : value);
+
+for (const { name, query, beforePage, at, line, site } of cases) {
+  test(`${name} is said on the page`, { timeout: 60000 }, async () => {
+    const show = await openShow(staged.browser, site ? site() : staged.site, now(query),
+      { beforePage, at });
+    try {
+      const expected = now(line);
       const said = await show.waitForLine((text) => text?.startsWith('vurntalvek:'),
         'a line saying what went wrong');
-      assert.ok(says(line)(said), `said ${JSON.stringify(said)}, wanted ${line}`);
+      assert.ok(says(expected)(said), `said ${JSON.stringify(said)}, wanted ${expected}`);
       assert.ok(await show.page.locator('#line').isVisible(), 'the line is not to be seen');
       // A click or a key starts nothing.
       await show.click(0.5);
@@ -118,7 +179,10 @@ for (const { name, query, beforePage, at, line } of cases) {
       assert.deepEqual(await show.title(), { text: 'VurnTalvek' });
       assert.equal(await show.sounding(), 0, 'sources playing');
       assert.deepEqual(show.complaints.filter((c) => c.startsWith('page error')), []);
-    }, { beforePage, at }));
+    } finally {
+      await show.close();
+    }
+  });
 }
 
 // A driver whose drawing throws, as the program's own faults do: the
