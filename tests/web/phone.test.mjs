@@ -240,14 +240,15 @@ describe('the platform\'s conventions', () => {
         await show.opened('Tap to start.');
         await show.tap(0.5);
         await show.playingPast(30500);
-        const extension = `document.getElementById('canvas').getContext('webgl2')
-          .getExtension('WEBGL_lose_context')`;
-        await show.read(`${extension}.loseContext()`);
+        // Kept before the loss: a lost context gives no extensions.
+        await show.read(`window.vurnLose = document.getElementById('canvas')
+          .getContext('webgl2').getExtension('WEBGL_lose_context'), null`);
+        await show.read('vurnLose.loseContext()');
         await show.waitForLine((line) => line?.startsWith('The picture is gone for a moment'),
           'the line while the context is lost', 10);
         await sleep(1500);
         const passes = await show.read('vurnWatch.scenePasses().length');
-        await show.read(`${extension}.restoreContext()`);
+        await show.read('vurnLose.restoreContext()');
         await show.waitForLine((line) => line === null, 'the line once it is back', 10);
         const back = await show.playingPast(32000);
         await until(() => show.read('vurnWatch.scenePasses().length'), (n) => n > passes + 5,

@@ -105,3 +105,22 @@ test('a pointer move shows the controls over the picture, which gets no bar of i
       assert.ok(shownFor > 1.5 && shownFor < 5, `the controls went after ${shownFor} s`);
       assert.deepEqual(show.complaints, []);
     }));
+
+test('a window grown past what WebGL draws goes on at the largest size of its shape',
+  { timeout: 120000 }, () =>
+    play('t=30', async (show) => {
+      await show.start();
+      const { now } = await show.playingPast(30200);
+      const largest = await show.read(`(() => { const gl = document.getElementById('canvas')
+        .getContext('webgl2'); const viewport = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+        return Math.min(viewport[0], viewport[1], gl.getParameter(gl.MAX_TEXTURE_SIZE)); })()`);
+      const across = largest + 400;
+      await show.page.setViewportSize({ width: across, height: 200 });
+      const size = await until(() => show.read(`(() => { const canvas =
+        document.getElementById('canvas'); return [canvas.width, canvas.height]; })()`),
+      ([width]) => width !== 480, 'the drawing buffer to follow the window', 20);
+      assert.equal(size[0], largest);
+      assert.equal(size[1], Math.round(200 * largest / across));
+      await show.playingPast(now + 500);
+      assert.deepEqual(show.complaints, []);
+    }));

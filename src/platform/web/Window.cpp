@@ -1,7 +1,9 @@
 #include "platform/Window.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ struct State {
     // The drawing buffer's, in device pixels.
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // The largest side the context draws, once open: a window grown past it
+    // while playing is drawn at the largest size of its shape it can. Zero
+    // at the opening, where a window past it is refused whole.
+    int largestSide = 0;
     int cursorX = 0;
     int cursorY = 0;
     bool leftDown = false;
@@ -131,8 +137,15 @@ bool followWindowSize() {
     double cssHeight = 0.0;
     emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = static_cast<int>(cssWidth * ratio + 0.5);
-    const int height = static_cast<int>(cssHeight * ratio + 0.5);
+    double across = cssWidth * ratio;
+    double down = cssHeight * ratio;
+    const double widest = std::max(across, down);
+    if (state.largestSide > 0 && widest > state.largestSide) {
+        across *= state.largestSide / widest;
+        down *= state.largestSide / widest;
+    }
+    const int width = static_cast<int>(across + 0.5);
+    const int height = static_cast<int>(down + 0.5);
     state.cssWidth = static_cast<int>(cssWidth + 0.5);
     state.cssHeight = static_cast<int>(cssHeight + 0.5);
     if (width == state.pixelWidth && height == state.pixelHeight) {
@@ -223,7 +236,13 @@ bool open(int, int, int, int, int, int alphaBits, int depthBits, int stencilBits
         }
     }
     emscripten_webgl_make_context_current(state.context);
+    state.largestSide = 0;
     followWindowSize();
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    state.largestSide = std::min({viewport[0], viewport[1], static_cast<int>(texture)});
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyUp);
     // Bubbling: a press on the controls stops there and never scrubs.
