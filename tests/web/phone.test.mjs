@@ -1,5 +1,5 @@
 // The page on a phone, worked by touch alone: a phone's screen (390x844 CSS
-// pixels at device pixel ratio 3, upright and on its side), taps through
+// pixels, upright and on its side), taps through
 // DevTools, and the platform's services stood in for where headless
 // chromium has none of its own (the screen's wake lock, sharing) or none to
 // press (the media keys of a headset or the lock screen).
@@ -54,7 +54,14 @@ function standInsForThePhone() {
 
 const upright = { width: 390, height: 844 };
 const onItsSide = { width: 844, height: 390 };
-const onAPhone = (size) => ({ touch: true, pixelRatio: 3, size, beforePage: [standInsForThePhone] });
+// At the phone's own pixel ratio, or at one pixel a point where the pixels
+// are not what is tested: SwiftShader draws nine times the pixels that much
+// slower, and timed steps need frames.
+const onAPhone = (size, pixelRatio = 1) =>
+  ({ touch: true, pixelRatio, size, beforePage: [standInsForThePhone] });
+
+const playLabel = (show) => () =>
+  show.read(`document.getElementById('play').getAttribute('aria-label')`);
 
 const controlsShown = (show) => show.read(`(() => { const controls =
   document.getElementById('controls'); return !controls.hidden &&
@@ -71,20 +78,25 @@ describe('by touch alone', () => {
         await show.tap(0.8);
         await show.playingPast(opened.now + 300);
         assert.equal(await show.line(), null);
-        assert.ok((await show.title()).now < opened.now + 5000, 'the first tap jumped');
+        const starts = () => show.read('vurnWatch.starts()');
+        assert.deepEqual(await starts(), [opened.now / 1000], 'the first tap jumped');
 
         // Near the right edge: a click there would jump to 90 % of the show.
         await show.tap(0.9);
+        // The next tap within the 3 s they show.
         await until(() => controlsShown(show), (on) => on, 'the controls after a tap', 10);
-        const before = (await show.title()).now;
         await show.tap(0.9);
+        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
         const held = await holds(() => show.title(), 1.5, 'the title after a tap on the controls');
-        assert.ok(held.now >= before && held.now < before + 3000,
-          `a tap moved the show from ${before} to ${held.now} ms`);
         await show.tap(0.9);
         await show.playingPast(held.now);
+        // The music went on from where it was paused, and from nowhere else.
+        const [, ...resumed] = await starts();
+        assert.equal(resumed.length, 1, `the music started at ${resumed} s after the first`);
+        assert.ok(Math.abs(resumed[0] * 1000 - held.now) < 100,
+          `paused at ${held.now} ms, the music went on from ${resumed[0]} s`);
         assert.deepEqual(show.complaints, []);
-      }, onAPhone(size)));
+      }, onAPhone(size, 3)));
   }
 
   test('the controls pause, jump 5 s either way, scrub, go full screen and link this moment',
@@ -97,6 +109,7 @@ describe('by touch alone', () => {
         await until(() => controlsShown(show), (on) => on, 'the controls after a tap', 10);
 
         await show.tapControl('Pause');
+        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
         const paused = await holds(() => show.title(), 1, 'the title once paused');
         await show.tapControl('Forward 5 seconds');
         await show.waitForTitle((t) => t.now === paused.now + 5000, 'the title 5 s on');
@@ -171,9 +184,8 @@ describe('by touch alone', () => {
       await touch('touchEnd');
       await sleep(1000);
       assert.equal(show.page.url(), address);
-      const { now } = await show.title();
-      assert.ok(now < 5000, `a swipe moved the show to ${now} ms`);
-      await show.playingPast(now);
+      assert.deepEqual(await show.read('vurnWatch.starts()'), [0], 'a swipe moved the show');
+      await show.playingPast((await show.title()).now);
       assert.deepEqual(show.complaints, []);
     }, onAPhone(upright)));
 });
@@ -195,6 +207,7 @@ describe('the platform\'s conventions', () => {
         assert.equal(playing.position.playbackRate, 1);
 
         await show.read('vurnPhone.actions.pause()');
+        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
         const held = await holds(() => show.title(), 1, 'the title paused by the media key');
         assert.equal((await session()).state, 'paused');
         await show.read('vurnPhone.actions.seekto({ seekTime: 40 })');
@@ -212,7 +225,7 @@ describe('the platform\'s conventions', () => {
 
   test('the screen is kept on while it plays, and let go when paused, hidden or ended',
     { timeout: 120000 }, () =>
-      play('t=74', async (show) => {
+      play('t=64', async (show) => {
         const locks = () => show.read('vurnPhone.wakeLocks');
         await show.opened('Tap to start.');
         assert.equal(await locks(), 0);
@@ -234,32 +247,34 @@ describe('the platform\'s conventions', () => {
         assert.deepEqual(show.complaints, []);
       }, onAPhone(onItsSide)));
 
-  test('a lost graphics context is said, and the picture comes back at the music\'s moment',
-    { timeout: 120000 }, () =>
-      play('t=30', async (show) => {
-        await show.opened('Tap to start.');
-        await show.tap(0.5);
-        await show.playingPast(30500);
-        // Kept before the loss: a lost context gives no extensions.
-        await show.read(`window.vurnLose = document.getElementById('canvas')
-          .getContext('webgl2').getExtension('WEBGL_lose_context'), null`);
-        await show.read('vurnLose.loseContext()');
-        await show.waitForLine((line) => line?.startsWith('The picture is gone for a moment'),
-          'the line while the context is lost', 10);
-        await sleep(1500);
-        const passes = await show.read('vurnWatch.scenePasses().length');
-        await show.read('vurnLose.restoreContext()');
-        await show.waitForLine((line) => line === null, 'the line once it is back', 10);
-        const back = await show.playingPast(32000);
-        await until(() => show.read('vurnWatch.scenePasses().length'), (n) => n > passes + 5,
-          'the scene drawn again', 10);
-        // The music played on meanwhile: the picture is where it is.
-        const { compared, apart } = apartFromMusic(
-          (await show.read('vurnWatch.titles()')).filter((t) => titleAfter(t, back.now)));
-        assert.ok(compared > 5, `only ${compared} titles after the context came back`);
-        assert.deepEqual(apart.slice(0, 5), [], `${apart.length} titles apart from the music`);
-        assert.deepEqual(show.complaints, []);
-      }, onAPhone(onItsSide)));
+  test('a lost graphics context is said, and the picture comes back where it stopped, ' +
+    'with its music', { timeout: 120000 }, () =>
+    play('t=30', async (show) => {
+      await show.opened('Tap to start.');
+      await show.tap(0.5);
+      await show.playingPast(30500);
+      // Kept before the loss: a lost context gives no extensions.
+      await show.read(`window.vurnLose = document.getElementById('canvas')
+        .getContext('webgl2').getExtension('WEBGL_lose_context'), null`);
+      await show.read('vurnLose.loseContext()');
+      await show.waitForLine((line) => line?.startsWith('The picture is gone for a moment'),
+        'the line while the context is lost', 10);
+      // Picture and music stop together while there is nothing to draw with.
+      const lost = await holds(() => show.title(), 1.5, 'the title while the context is lost');
+      assert.equal(await show.sounding(), 0, 'music sounding without its picture');
+      const passes = await show.read('vurnWatch.scenePasses().length');
+      await show.read('vurnLose.restoreContext()');
+      await show.waitForLine((line) => line === null, 'the line once it is back', 10);
+      await until(() => show.read('vurnWatch.scenePasses().length'), (n) => n > passes + 5,
+        'the scene drawn again', 20);
+      const back = await show.playingPast(lost.now);
+      assert.ok(back.now < lost.now + 2000, `back at ${back.now} ms, lost at ${lost.now} ms`);
+      const { compared, apart } = apartFromMusic(
+        (await show.read('vurnWatch.titles()')).filter((t) => titleAfter(t, back.now)));
+      assert.ok(compared > 5, `only ${compared} titles after the context came back`);
+      assert.deepEqual(apart.slice(0, 5), [], `${apart.length} titles apart from the music`);
+      assert.deepEqual(show.complaints, []);
+    }, onAPhone(onItsSide)));
 });
 
 function titleAfter(title, ms) {

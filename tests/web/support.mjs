@@ -323,6 +323,8 @@ function watchThePage() {
   });
   window.vurnWatch = {
     sounding: () => sources.filter((s) => s.stopped === null).length,
+    // Where in the music each source began, in seconds: a start, a resume, a jump.
+    starts: () => sources.map((s) => s.offset),
     drawn: () => drawn,
     titles: () => titles,
     scenePasses: () => scenePasses,

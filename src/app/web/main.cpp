@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TimeText.h"
@@ -14,7 +15,6 @@
 #include "app/InputHandlers.h"
 #include "app/Presentation.h"
 #include "app/TimeBar.h"
-#include "platform/Audio.h"
 #include "platform/Window.h"
 #include "platform/web/Page.h"
 
@@ -97,30 +97,38 @@ bool frame() {
     return false;
 }
 
-// The picture is made again where the music is: everything drawn with the
-// lost context went with it.
+// Where the presentation was when the browser took the graphics context
+// away: it stops there, picture and music, and is made again there once the
+// context is back (everything drawn with the lost one went with it).
+struct Interrupted {
+    std::uint32_t atMs;
+    bool started;
+    bool paused;
+};
+std::optional<Interrupted> interrupted;
+
 void onContextChange(bool lost) {
     contextLost = lost;
     if (lost) {
         page::say(
             "The picture is gone for a moment: the browser took its graphics away. "
             "It comes back when they are given back.");
+        if (presentation) {
+            const Demo& demo = presentation->demo();
+            interrupted = Interrupted{demo.nowMs, demo.running && !presentation->waitingForAGesture,
+                                      demo.paused};
+            // Its objects went with the context: their deletion does nothing now.
+            presentation.reset();
+            page::hideControls();
+        }
         return;
     }
     page::say("");
-    if (!presentation) {
-        return;
+    if (interrupted) {
+        const Interrupted was = *interrupted;
+        interrupted.reset();
+        play(was.atMs, !was.started, was.paused);
     }
-    Demo& demo = presentation->demo();
-    double heard = 0.0;
-    const bool started = demo.running && !presentation->waitingForAGesture;
-    const std::uint32_t at = audio::getHeardSeconds(demo.channel, &heard)
-                                 ? static_cast<std::uint32_t>(heard * 1000.0)
-                                 : demo.nowMs;
-    const bool paused = demo.paused;
-    presentation.reset();
-    page::hideControls();
-    play(at, !started, paused);
 }
 
 void play(std::uint32_t fromMs, bool waitForAGesture, bool paused) {

@@ -101,7 +101,11 @@ void release(Sound* sound) {
     delete sound;
 }
 
+// Its music ends with it, as a closed device's does.
 void release(System* system) {
+    if (system != nullptr) {
+        vurn_channel_stop();
+    }
     delete system;
 }
 

@@ -79,6 +79,7 @@ void onContext(void*, int lost) {
 
 void onFrame() {
     if (!waiting.frame()) {
+        waiting.frame = nullptr;
         emscripten_cancel_main_loop();
     }
 }
@@ -139,8 +140,12 @@ void onContextChange(std::function<void(bool lost)> changed) {
 }
 
 void runFrames(std::function<bool()> frame) {
+    // The browser keeps one loop of frames: a running one takes the new function.
+    const bool running = static_cast<bool>(waiting.frame);
     waiting.frame = std::move(frame);
-    emscripten_set_main_loop(onFrame, 0, EM_FALSE);
+    if (!running) {
+        emscripten_set_main_loop(onFrame, 0, EM_FALSE);
+    }
 }
 
 }  // namespace page

@@ -51,7 +51,8 @@ void hideControls();
 // with it must then be made again).
 void onContextChange(std::function<void(bool lost)> changed);
 
-// Calls `frame` once per animation frame until it returns false.
+// Calls `frame` once per animation frame until it returns false; a new
+// `frame` given meanwhile takes over from the next animation frame.
 void runFrames(std::function<bool()> frame);
 
 }  // namespace page
