@@ -5,11 +5,11 @@
 // The build writes in here the name and SHA-256 of every file of the site
 // and a name for the build made of them all (cmake/StampServiceWorker.cmake),
 // so a new build is a new worker, which the browser installs at the first
-// visit with a network. It keeps the new files in a cache of the build's own,
-// only once each has come whole and as built, and then drops the older
-// builds'. A page comes from the network whenever there is one, and from the
-// kept build only when there is none; its program comes from where the page
-// came, so that the two always belong to one build.
+// visit with a network. It keeps the build's files in a cache of its own,
+// only once all have come as built, and then drops the older builds'. A page
+// comes from the network whenever there is one, and from the kept build only
+// when there is none; its program comes from where the page came, so that
+// the two always belong to one build.
 const build = '@VURNTALVEK_SITE_BUILD@';
 const files = {@VURNTALVEK_SITE_FILES@
 };
@@ -24,7 +24,7 @@ const buildCache = buildCachePrefix + build;
 const fetchedCache = `vurntalvek ${scope} fetched`;
 
 const pageUrl = new URL('index.html', scope).href;
-const fileUrls = new Map(Object.entries(files).map(([name, hash]) =>
+const hashes = new Map(Object.entries(files).map(([name, hash]) =>
   [new URL(name, scope).href, hash]));
 
 // The build's file at `url`, whatever its query, the folder's address being
@@ -34,7 +34,7 @@ function buildFile(url) {
   address.search = '';
   address.hash = '';
   const file = address.href === scope ? pageUrl : address.href;
-  return fileUrls.has(file) ? file : null;
+  return hashes.has(file) ? file : null;
 }
 
 async function sha256(bytes) {
@@ -43,9 +43,10 @@ async function sha256(bytes) {
     .join('');
 }
 
-// The file at `url` as this build has it, or a failure. A file the browser's
-// own cache still holds from before it changed (a server's times are to the
-// second) comes once more from the server itself.
+// The file at `url` as this build has it, or a failure: a site copied only
+// in part is not kept. A file the browser's own cache holds from before it
+// changed within the same second (a server's times are to the second) comes
+// once more from the server itself.
 async function fetchAsBuilt(url) {
   for (const cache of ['no-cache', 'reload']) {
     const response = await fetch(url, { cache });
@@ -53,11 +54,10 @@ async function fetchAsBuilt(url) {
       throw new Error(`${url}: HTTP ${response.status}`);
     }
     const bytes = await response.arrayBuffer();
-    if (await sha256(bytes) === fileUrls.get(url)) {
+    if (await sha256(bytes) === hashes.get(url)) {
       // Made anew: a response that came through a redirect cannot answer
       // a page's opening.
-      return new Response(bytes, { status: response.status, statusText: response.statusText,
-        headers: response.headers });
+      return new Response(bytes, response);
     }
   }
   throw new Error(`${url} is not the one built with this worker`);
@@ -65,8 +65,7 @@ async function fetchAsBuilt(url) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    // All of them first: a build only partly there is not kept at all.
-    const urls = [...fileUrls.keys()];
+    const urls = [...hashes.keys()];
     const responses = await Promise.all(urls.map(fetchAsBuilt));
     const cache = await caches.open(buildCache);
     await Promise.all(urls.map((url, i) => cache.put(url, responses[i])));
@@ -87,7 +86,7 @@ self.addEventListener('activate', (event) => {
 
 // Where each page this worker opened came from: 'network' or 'kept'. Pages
 // it did not open (the first visit's, or any before the browser stopped an
-// idle worker, which ends this map) are 'unknown'.
+// idle worker, which ends this map) are unknown.
 const openings = new Map();
 
 function keptFile(url) {
@@ -114,7 +113,7 @@ async function openPage(event) {
 // A file of the build for a page: from where the page came, or for a page
 // of unknown origin, from the network and failing that the kept build.
 async function fileForPage(event, url) {
-  const opening = openings.get(event.clientId) ?? 'unknown';
+  const opening = openings.get(event.clientId);
   if (opening === 'kept') {
     return await keptFile(url) ?? Response.error();
   }
@@ -129,34 +128,25 @@ async function fileForPage(event, url) {
   }
 }
 
-// Fetches `request`: its response, and the keeping of it when it came whole.
-async function fetchAndKeep(request) {
+// Fetches `request`, keeping the response when it came whole for as long
+// as `event` lasts.
+async function fetchAndKeep(request, event) {
   const response = await fetch(request);
-  const copy = response.status === 200 ? response.clone() : null;
-  const kept = copy && caches.open(fetchedCache).then((cache) => cache.put(request, copy));
-  return [response, kept];
+  if (response.status === 200) {
+    const copy = response.clone();
+    event.waitUntil(caches.open(fetchedCache).then((cache) => cache.put(request, copy)));
+  }
+  return response;
 }
 
-// Anything else of the origin (music= elsewhere on it): the kept copy first
-// for a page from the kept build, which found no network; otherwise the
-// network first, the kept copy when it fails.
+// Anything else of the origin (music= elsewhere on it): from the network,
+// kept; the kept copy when there is no network.
 async function otherFile(event) {
-  const { request } = event;
-  const kept = () => caches.match(request, { cacheName: fetchedCache });
-  const fetched = async () => {
-    const [response, keeping] = await fetchAndKeep(request);
-    if (keeping) {
-      event.waitUntil(keeping);
-    }
-    return response;
-  };
-  if (openings.get(event.clientId) === 'kept') {
-    return await kept() ?? fetched();
-  }
   try {
-    return await fetched();
+    return await fetchAndKeep(event.request, event);
   } catch (error) {
-    return await kept() ?? Promise.reject(error);
+    return await caches.match(event.request, { cacheName: fetchedCache }) ??
+      Promise.reject(error);
   }
 }
 
@@ -187,15 +177,15 @@ self.addEventListener('fetch', (event) => {
 });
 
 // The page tells what it fetched before this worker took it over (the first
-// visit's music, say), to be kept as if it had come through here.
+// visit's music), to be kept as if it had come through here. What cannot be
+// fetched now is kept when the page next fetches it.
 self.addEventListener('message', (event) => {
   const fetched = Array.isArray(event.data?.fetched) ? event.data.fetched : [];
   const others = fetched.filter((url) => typeof url === 'string' && sameOrigin(url) &&
     !buildFile(url));
   event.waitUntil(Promise.all(others.map(async (url) => {
     if (!await caches.match(url, { cacheName: fetchedCache })) {
-      const [, keeping] = await fetchAndKeep(url);
-      await keeping;
+      await fetchAndKeep(url, event);
     }
   })).catch(() => {}));
 });

@@ -1,27 +1,27 @@
-// Has the browser keep the page for play without a network (see
-// ServiceWorker.js), and tells the worker every file the page fetches, so
-// that what came before the worker took the page over (the first visit's
-// music) is kept too. A browser that cannot keep it plays from the network.
+// Has the browser keep the site for play without a network (see
+// ServiceWorker.js), where it can: over HTTP or HTTPS, in a browser with
+// service workers. What the page fetched before the worker took it over
+// (the first visit's music) is told to the worker, to be kept as well.
 (function() {
-  if (!('serviceWorker' in navigator)) {
+  if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator)) {
     return;
   }
+  // After the page's own loading, which the worker's would slow.
   window.addEventListener('load', function() {
-    navigator.serviceWorker.register('service-worker.js').then(function() {
-      return navigator.serviceWorker.ready;
-    }).then(function(registration) {
-      new PerformanceObserver(function(list) {
-        var fetched = list.getEntries().map(function(entry) {
-          return entry.name;
-        });
-        // Between two workers there may be none for a moment.
-        if (registration.active) {
-          registration.active.postMessage({fetched: fetched});
-        }
-      }).observe({type: 'resource', buffered: true});
-    }).catch(function(error) {
-      console.info('vurntalvek: the page cannot be kept for play without a network: ' +
-          error.message);
+    navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+      console.warn('vurntalvek: the page will not play without a network: ' + error.message);
     });
+  });
+  navigator.serviceWorker.ready.then(function(registration) {
+    new PerformanceObserver(function(list) {
+      var fetched = list.getEntries().filter(function(entry) {
+        return entry.initiatorType === 'fetch';
+      }).map(function(entry) {
+        return entry.name;
+      });
+      if (fetched.length > 0 && registration.active) {
+        registration.active.postMessage({fetched: fetched});
+      }
+    }).observe({type: 'resource', buffered: true});
   });
 })();
