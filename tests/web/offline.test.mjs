@@ -37,14 +37,15 @@ async function settle(show, expression) {
 const buildCaches = (show) =>
   settle(show, 'caches.keys().then((names) => names.filter((name) => / build /.test(name)))');
 
-// Waits until a worker has taken the page over with the build kept, and the
-// files named in `also` (beside the page) too.
-function keptAfterVisit(show, also = []) {
+// Waits until a worker has taken the page over with every file of the
+// site kept, the built ones and those a test added (music).
+function keptAfterVisit(show, site) {
+  const names = fs.readdirSync(site.folder).filter((name) => name !== 'service-worker.js');
   const expression = `(async () => {
     if (navigator.serviceWorker.controller?.state !== 'activated') {
       return 'no worker in charge';
     }
-    for (const name of ${JSON.stringify(['index.html', 'vurntalvek.wasm', ...also])}) {
+    for (const name of ${JSON.stringify(names)}) {
       if (!await caches.match(new URL(name, location.href).href)) {
         return name + ' not kept';
       }
@@ -77,18 +78,19 @@ async function playsAfterKey(show, from) {
 }
 
 const musics = [
-  { name: 'its own music', query: '', also: [] },
+  { name: 'its own music', query: '', extras: {} },
   // Fetched on the first visit before the worker came.
-  { name: 'music= from the same site', query: 'music=short.mp3', also: ['short.mp3'] },
+  { name: 'music= from the same site', query: 'music=short.mp3',
+    extras: { 'short.mp3': shortMusic(20) } },
 ];
 
 test('after one visit it opens and plays with no network', { timeout: 240000 }, async (t) => {
-  for (const { name, query, also } of musics) {
-    const site = await serveSite({ 'short.mp3': shortMusic(20) });
+  for (const { name, query, extras } of musics) {
+    const site = await serveSite(extras);
     const show = await openShow(browser, site, query);
     try {
       await show.opened();
-      await keptAfterVisit(show, also);
+      await keptAfterVisit(show, site);
       const { now, ms } = await reloadWithoutNetwork(show, site);
       const playing = await playsAfterKey(show, now);
       t.diagnostic(`${name}: reloaded without a network, first frame in ${ms} ms, ` +
@@ -138,14 +140,18 @@ const marks = (show) => show.read(`[
 
 // The built site served as build A; build(mark) makes it another, as the
 // build would: each of the three marked, and the worker written anew by the
-// build's own step.
+// build's own step unless `worker` is false (a new build still being copied
+// to the server, its worker last).
 async function serveBuilds() {
   const site = await serveSite();
   const built = Object.fromEntries(Object.keys(markers).map((name) =>
     [name, fs.readFileSync(path.join(site.folder, name))]));
-  site.build = async (mark) => {
+  site.build = async (mark, worker = true) => {
     for (const [name, markFile] of Object.entries(markers)) {
       fs.writeFileSync(path.join(site.folder, name), markFile(built[name], mark));
+    }
+    if (!worker) {
+      return;
     }
     await run(process.env.VURNTALVEK_CMAKE || 'cmake', [`-DSITE=${site.folder}`,
       `-DTEMPLATE=${path.join(repo, 'src/platform/web/ServiceWorker.js')}`,
@@ -156,17 +162,19 @@ async function serveBuilds() {
   return site;
 }
 
-// Build A visited and kept, then build B on the server; `work` goes on.
-async function afterNewBuild(work) {
+// Build A visited and kept, then build B on the server (its worker too,
+// unless `worker` is false); `work` goes on.
+async function afterNewBuild(work, worker = true) {
   const site = await serveBuilds();
-  const show = await openShow(browser, site, '', { beforePage: [watchTheProgram] });
+  const show = await openShow(browser, site, '',
+    { beforePage: [watchTheProgram, holdTheProgram] });
   try {
     await show.opened();
     assert.deepEqual(await marks(show), ['A', 'A', 'A'], 'build A on its first visit');
-    await keptAfterVisit(show);
+    await keptAfterVisit(show, site);
     const kept = await buildCaches(show);
     assert.equal(kept.length, 1, `caches of builds: ${kept}`);
-    await site.build('B');
+    await site.build('B', worker);
     await work(show, site, kept[0]);
   } finally {
     await show.close();
@@ -188,21 +196,48 @@ test('a new build is what the next visit runs, and what is kept from then on',
     await playsAfterKey(show, offline.now);
   }));
 
+// Runs in the page before its own code: once the test asks for it (in the
+// tab's session storage, which a reload keeps), holds the program's fetch
+// until the test lets it go.
+function holdTheProgram() {
+  if (!sessionStorage.getItem('vurntalvek: hold the program')) {
+    return;
+  }
+  const fetchFirst = window.fetch;
+  window.fetch = (...args) => (String(args[0]).endsWith('.wasm') ?
+    new Promise((release) => {
+      window.vurnReleaseProgram = release;
+    }).then(() => fetchFirst(...args)) :
+    fetchFirst(...args));
+}
+
 test('a page from the network never runs with a kept program', { timeout: 180000 }, () =>
-  afterNewBuild(async (show) => {
-    // The network fails just when the program is fetched: A's kept program
-    // would start with B's page and script, were it taken instead.
-    await show.context.route('**/vurntalvek.wasm', (route) => route.abort('internetdisconnected'));
+  afterNewBuild(async (show, site) => {
+    // B's page and script come from the network, through A's worker; the
+    // network goes just as the program is fetched. A's kept program would
+    // start with them, were it taken instead.
+    await show.read(`sessionStorage.setItem('vurntalvek: hold the program', 'yes')`);
     await show.page.reload();
+    await until(() => show.read('typeof vurnReleaseProgram'), (type) => type === 'function',
+      'the program\'s fetch held');
+    await site.close();
+    await show.read('vurnReleaseProgram()');
     await show.waitForLine((line) => line?.startsWith('vurntalvek: cannot fetch "vurntalvek.wasm"'),
       'the line saying the program could not be fetched');
     assert.deepEqual(await marks(show), ['B', 'B', null]);
-  }));
+  }, false));
 
 // An image's width and height, from the header of a PNG file.
 function pngSize(bytes) {
   assert.equal(bytes.toString('latin1', 1, 4), 'PNG', 'an icon that is no PNG');
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+// What chromium finds against installing the page, but its being in a
+// private window, as every test's page is.
+async function installabilityErrors(show) {
+  const { installabilityErrors } = await show.devtools.send('Page.getInstallabilityErrors');
+  return installabilityErrors.map(({ errorId }) => errorId).filter((id) => id !== 'in-incognito');
 }
 
 test('the page is installable: its manifest and icons', { timeout: 60000 }, async () => {
@@ -214,9 +249,14 @@ test('the page is installable: its manifest and icons', { timeout: 60000 }, asyn
     assert.equal(url, `${site.url}vurntalvek.webmanifest`);
     assert.deepEqual(errors, []);
     const manifest = JSON.parse(data);
-    assert.equal(manifest.name, 'VurnTalvek');
+    const { icons, ...fields } = manifest;
+    assert.deepEqual(fields, { ...fields, name: 'VurnTalvek', short_name: 'VurnTalvek',
+      display: 'fullscreen', orientation: 'landscape', background_color: '#000000',
+      theme_color: '#000000', start_url: '.' });
+    assert.equal(await show.read(
+      'document.querySelector(\'meta[name="theme-color"]\').content'), '#000000');
     const sizes = [];
-    for (const icon of manifest.icons) {
+    for (const icon of icons) {
       const response = await fetch(new URL(icon.src, url));
       assert.equal(response.status, 200, icon.src);
       assert.equal(response.headers.get('Content-Type'), icon.type, icon.src);
@@ -225,8 +265,26 @@ test('the page is installable: its manifest and icons', { timeout: 60000 }, asyn
       sizes.push(size);
     }
     assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
-    const { installabilityErrors } = await show.devtools.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors, []);
+    assert.deepEqual(await installabilityErrors(show), []);
+  } finally {
+    await show.close();
+    await site.close();
+  }
+});
+
+// Chromium judges the manifest all the same in a private window: one
+// without its icons does not make the page installable.
+test('without icons in its manifest the page is not installable', { timeout: 60000 }, async () => {
+  const withoutIcons = async (file) => {
+    const manifest = JSON.parse(await fs.promises.readFile(file, 'utf8'));
+    delete manifest.icons;
+    await fs.promises.writeFile(file, JSON.stringify(manifest));
+  };
+  const site = await serveSite({ 'vurntalvek.webmanifest': withoutIcons });
+  const show = await openShow(browser, site);
+  try {
+    await show.opened();
+    assert.ok((await installabilityErrors(show)).includes('manifest-missing-suitable-icon'));
   } finally {
     await show.close();
     await site.close();
