@@ -93,11 +93,13 @@ test('f switches to full screen and back, and the show plays on', { timeout: 900
       await until(inFullScreen, (tag) => tag === wanted,
         `the element in full screen, wanting ${wanted}`, 10);
     }
-    for (const presses of [3, 2]) {
+    let on = false;
+    for (const presses of [3, 2, 1]) {
       for (let i = 0; i < presses; i++) {
         await show.page.keyboard.press('f');
       }
-      const wanted = presses % 2 === 1 ? 'HTML' : null;
+      on = presses % 2 === 1 ? !on : on;
+      const wanted = on ? 'HTML' : null;
       await until(inFullScreen, (tag) => tag === wanted,
         `full screen after ${presses} quick presses, wanting ${wanted}`, 10);
       await holds(inFullScreen, 1, `full screen after ${presses} quick presses`);

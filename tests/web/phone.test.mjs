@@ -82,9 +82,10 @@ describe('by touch alone', () => {
         assert.deepEqual(await starts(), [opened.now / 1000], 'the first tap jumped');
 
         // Near the right edge: a click there would jump to 90 % of the show.
+        // The first tap shows the controls, the next (within the 3 s they
+        // show) pauses.
         await show.tap(0.9);
-        // The next tap within the 3 s they show.
-        await until(() => controlsShown(show), (on) => on, 'the controls after a tap', 10);
+        assert.ok(await controlsShown(show), 'no controls after a tap');
         await show.tap(0.9);
         await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
         const held = await holds(() => show.title(), 1.5, 'the title after a tap on the controls');
@@ -269,6 +270,7 @@ describe('the platform\'s conventions', () => {
         'the scene drawn again', 20);
       const back = await show.playingPast(lost.now);
       assert.ok(back.now < lost.now + 2000, `back at ${back.now} ms, lost at ${lost.now} ms`);
+      await show.playingPast(back.now + 1000);
       const { compared, apart } = apartFromMusic(
         (await show.read('vurnWatch.titles()')).filter((t) => titleAfter(t, back.now)));
       assert.ok(compared > 5, `only ${compared} titles after the context came back`);

@@ -236,6 +236,9 @@ bool open(int, int, int, int, int, int alphaBits, int depthBits, int stencilBits
         }
     }
     emscripten_webgl_make_context_current(state.context);
+    // The half-float targets draw only with this, which a context given back
+    // after a loss no longer has.
+    emscripten_webgl_enable_extension(state.context, "EXT_color_buffer_float");
     state.largestSide = 0;
     followWindowSize();
     GLint viewport[2] = {0, 0};
