@@ -107,3 +107,31 @@ test('f switches to full screen and back, and the show plays on', { timeout: 900
     await show.playingPast((await show.title()).now);
     assert.deepEqual(show.complaints, []);
   }));
+
+// The page's player controls by keyboard and mouse: Tab reaches them, Enter
+// and Space press the focused one (and do not also reach the presentation),
+// and a click on them is theirs, never a scrub of the picture under them.
+test('the player controls work by Tab, Enter and Space, and by the mouse', { timeout: 120000 },
+  () => play('t=20', async (show) => {
+    const label = () => show.read(`document.getElementById('play').getAttribute('aria-label')`);
+    await show.start();
+    await show.key('Tab');
+    assert.equal(await show.read('document.activeElement.id'), 'play');
+    await show.key('Enter');
+    await until(label, (text) => text === 'Play', 'Enter on Pause taken', 10);
+    const paused = await holds(() => show.title(), 1, 'the title paused by Enter');
+    // Space presses the focused button once: it resumes, and no second
+    // toggle reaches the presentation.
+    await show.key('Space');
+    await show.playingPast(paused.now);
+    await holds(label, 1, 'the button once Space resumed');
+    assert.equal(await label(), 'Pause');
+
+    const forward = show.page.getByRole('button', { name: 'Forward 5 seconds' });
+    await forward.click();
+    const ahead = await show.waitForTitle((t) => t.now >= paused.now + 5000, 'the title 5 s on');
+    // The button sits near the left of the picture: a scrub there would
+    // jump back near the start.
+    assert.ok(ahead.now < paused.now + 9000, `a click on +5 went to ${ahead.now} ms`);
+    assert.deepEqual(show.complaints, []);
+  }));

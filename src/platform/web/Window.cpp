@@ -98,7 +98,8 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
     if (key != -1) {
         state.events.push_back({Event::Kind::key, key, release});
     }
-    return key != -1;
+    // A focused button is pressed by Space as the key comes up.
+    return key != -1 && vurn_controls_focused() == 0;
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
