@@ -54,11 +54,11 @@ function standInsForThePhone() {
 
 const upright = { width: 390, height: 844 };
 const onItsSide = { width: 844, height: 390 };
-// At the phone's own pixel ratio, or at one pixel a point where the pixels
-// are not what is tested: SwiftShader draws nine times the pixels that much
-// slower, and timed steps need frames.
-const onAPhone = (size, pixelRatio = 1) =>
-  ({ touch: true, pixelRatio, size, beforePage: [standInsForThePhone] });
+// At one pixel a point rather than the phone's three: the page's touch
+// handling does not depend on it, and SwiftShader takes seconds over one
+// exact frame of nine times the pixels, which a timed step cannot wait for.
+const onAPhone = (size) =>
+  ({ touch: true, pixelRatio: 1, size, beforePage: [standInsForThePhone] });
 
 const playLabel = (show) => () =>
   show.read(`document.getElementById('play').getAttribute('aria-label')`);
@@ -97,7 +97,7 @@ describe('by touch alone', () => {
         assert.ok(Math.abs(resumed[0] * 1000 - held.now) < 100,
           `paused at ${held.now} ms, the music went on from ${resumed[0]} s`);
         assert.deepEqual(show.complaints, []);
-      }, onAPhone(size, 3)));
+      }, onAPhone(size)));
   }
 
   test('the controls pause, jump 5 s either way, scrub, go full screen and link this moment',
