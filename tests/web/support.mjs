@@ -390,8 +390,11 @@ export function apartFromMusic(titles) {
       continue;
     }
     compared++;
-    // The title's milliseconds are cut, not rounded.
-    if (typeof music !== 'number' || Math.abs(picture - music) > frame + 0.001) {
+    // The title's milliseconds are cut, not rounded, and the output's
+    // timestamp moves a render quantum at a time (128 frames, 2.9 ms at
+    // 44.1 kHz), so the heard time is known to that.
+    const known = 0.001 + 128 / 44100;
+    if (typeof music !== 'number' || Math.abs(picture - music) > frame + known) {
       apart.push({ value, music, frame });
     }
   }
