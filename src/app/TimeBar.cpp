@@ -4,14 +4,18 @@
 
 #include "TimeText.h"
 
+std::string timeBarText(std::uint32_t ms, std::uint32_t endMs) {
+    // The last frame may step past the end.
+    using timeline::ClockUnit;
+    return timeline::clockText(std::min(ms, endMs), ClockUnit::milliseconds) + " / " +
+           timeline::clockText(endMs, ClockUnit::milliseconds);
+}
+
 TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,
                               const std::vector<ScheduleEntry>& schedule) {
     TimeBarContent content;
-    // The last frame may step past the end.
     const std::uint32_t shownMs = std::min(ms, endMs);
-    using timeline::ClockUnit;
-    content.text = timeline::clockText(shownMs, ClockUnit::milliseconds) + " / " +
-                   timeline::clockText(endMs, ClockUnit::milliseconds);
+    content.text = timeBarText(ms, endMs);
     if (endMs == 0) {
         return content;
     }

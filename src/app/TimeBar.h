@@ -7,6 +7,9 @@
 #include "app/ScheduleEntry.h"
 #include "render/TimeBarPainter.h"
 
+// "now / end" at `ms` of a presentation ending at `endMs`, to the millisecond.
+std::string timeBarText(std::uint32_t ms, std::uint32_t endMs);
+
 // What the bar shows at `ms` of a presentation ending at `endMs`: a cut where
 // each row of `schedule` but the first starts, and "now / end".
 TimeBarContent timeBarContent(std::uint32_t ms, std::uint32_t endMs,

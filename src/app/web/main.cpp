@@ -87,8 +87,7 @@ bool frame() {
     }
     Demo& demo = presentation->demo();
     if (demo.step()) {
-        page::controlsAt(demo.nowMs, demo.endMs, demo.paused,
-                         timeBarContent(demo.nowMs, demo.endMs, demo.schedule).text);
+        page::controlsAt(demo.nowMs, demo.endMs, demo.paused, timeBarText(demo.nowMs, demo.endMs));
         return true;
     }
     presentation.reset();

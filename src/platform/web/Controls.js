@@ -21,6 +21,10 @@ mergeInto(LibraryManager.library, {
     // The kinds of command the program takes (Page.cpp keeps the same).
     kinds: {tap: 0, playPause: 1, back: 2, forward: 3, seek: 4},
 
+    inFullscreen: function() {
+      return !!(document.fullscreenElement || document.webkitFullscreenElement);
+    },
+
     element: function(id) {
       return document.getElementById(id);
     },
@@ -88,7 +92,7 @@ mergeInto(LibraryManager.library, {
     settleFullscreen: function() {
       var state = VurnControls.fullscreen;
       var root = document.documentElement;
-      var actual = !!(document.fullscreenElement || document.webkitFullscreenElement);
+      var actual = VurnControls.inFullscreen();
       if (state.changing || actual === state.wanted) {
         return;
       }
@@ -113,7 +117,7 @@ mergeInto(LibraryManager.library, {
     },
 
     showFullscreen: function() {
-      var on = !!(document.fullscreenElement || document.webkitFullscreenElement);
+      var on = VurnControls.inFullscreen();
       VurnControls.element('fullscreen').setAttribute('aria-label',
           on ? 'Leave full screen' : 'Full screen');
     },
@@ -244,7 +248,7 @@ mergeInto(LibraryManager.library, {
       var changed = function() {
         var state = VurnControls.fullscreen;
         if (!state.changing) {
-          state.wanted = !!(document.fullscreenElement || document.webkitFullscreenElement);
+          state.wanted = VurnControls.inFullscreen();
         }
         VurnControls.showFullscreen();
       };
