@@ -22,6 +22,8 @@ using PageCallback = void (*)(void* user);
 void vurn_page_say(const char* text);
 void vurn_page_say_ended(const char* text, PageCallback again, void* user);
 char* vurn_page_query();
+// The benchmark's switch to the page's own bring-up passes, as before.
+int vurn_page_whole_canvas_only();
 
 // Controls.js: the player controls and what a phone's browser offers.
 using ControlCommand = int (*)(int kind, double value);
