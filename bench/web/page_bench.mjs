@@ -70,8 +70,9 @@ async function played(browser, site, scene, scale, page, scheme) {
   return onPage(browser, site, `t=${secondsText(scene.playFromMs)}&scale=${scale}`, options,
     async (show) => {
       await show.start();
-      // The first frames carry the start-up.
-      await sleep(1000);
+      // The first frames carry the start-up: at the scale of as many pixels
+      // as full HD, a frame of seconds on a phone's screen at DPR 3.
+      await sleep(2000);
       await show.read('vurnPasses.reset()');
       const [framesBefore, before] = await framesAndClock(show);
       await sleep(seconds * 1000);

@@ -254,11 +254,12 @@ bool Demo::sizeWindowBuffer(const FramePlan& plan) {
         return false;
     }
     if (size != bufferSize_) {
-        // The browser takes the frame after a new buffer, and sometimes the
-        // one after that, to make it: late frames that tell nothing of the
-        // scene's cost, and would take the scale down again at once.
+        // The browser takes the frame after a larger buffer, and sometimes
+        // the one after that, to make it: late frames that tell nothing of
+        // the scene's cost, and would take the scale down again at once. A
+        // smaller one follows a late frame, which must count at once.
+        framesUnmeasured_ = size[0] > bufferSize_[0] ? 2 : 0;
         bufferSize_ = size;
-        framesUnmeasured_ = 2;
     }
     return reduced;
 }
