@@ -80,6 +80,7 @@ Demo::Demo(Settings settings)
         return;
     }
     audio::getLengthMs(sound, &renderer_->songLengthMs);
+    renderer_->windowBringsUp = window::bringsUpSmallerBuffers();
 }
 
 Demo::~Demo() {

@@ -259,6 +259,10 @@ bool drawInto(int, int) {
     return false;
 }
 
+bool bringsUpSmallerBuffers() {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state = State{};

@@ -79,6 +79,8 @@ bool isFullscreen();
 // its own size); the window's size and its size callback stay as they are.
 // False, and nothing changes, where the window shows only what fills it.
 bool drawInto(int width, int height);
+// Whether drawInto takes a smaller buffer than the window: known once open.
+bool bringsUpSmallerBuffers();
 
 void terminate();
 

@@ -28,7 +28,8 @@ bool buildBringUp(StageVariants::BringUp& bringUp, const std::string& source,
 
 }  // namespace
 
-bool StageVariants::build(const char* sceneSource, const char* sceneName, std::string& error) {
+bool StageVariants::build(const char* sceneSource, const char* sceneName, std::string& error,
+                          bool forAWindowThatBringsUp) {
     const std::string name(sceneName);
     const std::string widen = std::string(cubicWeightsSource) + widenRowsSource;
     const std::string bring = variant(sceneSource, std::string(cubicWeightsSource) + bringUpSource);
@@ -37,7 +38,10 @@ bool StageVariants::build(const char* sceneSource, const char* sceneName, std::s
         !buildSceneProgram(widenRows, widen.c_str(), (name + " (rows)").c_str(), error) ||
         !buildBringUp(bringUp, bring, name + " (bring-up)", error) ||
         !buildBringUp(stillBringUp, bring, name + " (bring-up)", error) ||
-        !buildSceneProgram(stillExact, sceneSource, name.c_str(), error) ||
+        !buildSceneProgram(stillExact, sceneSource, name.c_str(), error)) {
+        return false;
+    }
+    if (forAWindowThatBringsUp &&
         !buildSceneProgram(finishedScene, variant(sceneSource, finishedSceneSource).c_str(),
                            (name + " (finished, reduced)").c_str(), error)) {
         return false;

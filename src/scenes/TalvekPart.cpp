@@ -6,7 +6,8 @@ extern const char talvekFragmentSource[];
 
 bool TalvekPart::init() {
     if (!buildSceneProgram(program, talvekFragmentSource, "glass-prism tunnel", initError) ||
-        !variants.build(talvekFragmentSource, "glass-prism tunnel", initError)) {
+        !variants.build(talvekFragmentSource, "glass-prism tunnel", initError,
+                        Renderer::instance->windowBringsUp)) {
         return false;
     }
     initialized = true;

@@ -6,7 +6,8 @@ extern const char vurnFragmentSource[];
 
 bool VurnPart::init() {
     if (!buildSceneProgram(program, vurnFragmentSource, "jewel-lattice", initError) ||
-        !variants.build(vurnFragmentSource, "jewel-lattice", initError)) {
+        !variants.build(vurnFragmentSource, "jewel-lattice", initError,
+                        Renderer::instance->windowBringsUp)) {
         return false;
     }
     initialized = true;

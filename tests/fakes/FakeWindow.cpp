@@ -135,6 +135,10 @@ bool drawInto(int width, int height) {
     return true;
 }
 
+bool bringsUpSmallerBuffers() {
+    return windowState().bringsUp;
+}
+
 void terminate() {
     log().push_back("window.terminate");
     windowState().open = false;

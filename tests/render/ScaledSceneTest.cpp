@@ -48,6 +48,8 @@ public:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
         if (hasContext()) {
+            // Also as a page's canvas draws them.
+            gl().renderer().windowBringsUp = true;
             tunnel = std::make_unique<TalvekPart>();
             lattice = std::make_unique<VurnPart>();
             built = tunnel->init() && lattice->init();

@@ -104,6 +104,10 @@ bool drawInto(int, int) {
     return false;
 }
 
+bool bringsUpSmallerBuffers() {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state.handle = nullptr;

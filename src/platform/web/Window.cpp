@@ -318,6 +318,10 @@ bool isFullscreen() {
     return vurn_page_fullscreen_wanted() != 0;
 }
 
+bool bringsUpSmallerBuffers() {
+    return state.context != 0 && !state.wholeBufferOnly;
+}
+
 // The canvas keeps its CSS size, the window's, whatever its buffer's.
 bool drawInto(int width, int height) {
     if (state.wholeBufferOnly && (width != state.pixelWidth || height != state.pixelHeight)) {
