@@ -21,11 +21,15 @@ std::string rangeText(const WholeRange& range);
 // "a whole number from 1 to 4".
 std::string wholeWanted(const WholeRange& range, const std::string& unit);
 
-// A whole number in [least, most], or nothing.
+// A whole number in [least, most], written in digits alone (PlainNumber.h),
+// or nothing.
 std::optional<long> parseWhole(const std::string& text, long least, long most);
 
-// A scene is drawn at a scale per axis from smallestScale to 1.
-constexpr double smallestScale = 0.1;
+// A fixed drawing scale per axis: from 0.1 to 1 ("auto" goes no lower than
+// ScaleController::floor). Limits as written, so that a value is compared
+// with them exactly.
+inline constexpr const char* smallestScale = "0.1";
+inline constexpr const char* largestScale = "1";
 
 // "0.1 to 1".
 std::string scaleRangeText();
@@ -33,7 +37,7 @@ std::string scaleRangeText();
 // "auto or a number from 0.1 to 1", or without auto "a number from 0.1 to 1".
 std::string scaleWanted(bool orAuto);
 
-// "auto", or a scale from smallestScale to 1; false when `text` is neither.
+// "auto", or a scale from smallestScale to largestScale; false when `text` is neither.
 bool parseScale(const std::string& text, std::optional<float>& scale);
 
 // Each side of a window in pixels.

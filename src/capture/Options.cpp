@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/native/Arguments.h"
 #include "app/SettingReaders.h"
+#include "app/native/Arguments.h"
 
 namespace {
 
@@ -104,15 +104,15 @@ SettingTable<Options> optionsTable() {
          wholeNumber(&Options::width, frameSide, "pixels")},
         {"height", "H", height, "frame height in pixels (default " + height + ")",
          wholeNumber(&Options::height, frameSide, "pixels")},
-        {"fps", "F", fps, "frames per second (default " + fps + ")",
+        {"fps", "N", fps, "frames per second (default " + fps + ")",
          wholeNumber(&Options::fps, captureFps, "frames per second")},
         {"from", "SECONDS", "0", "first time, to the millisecond (default 0)",
          seconds(&Options::fromMs)},
         {"to", "SECONDS", std::nullopt, "end time (default: the end of the music)",
          seconds(&Options::toMs)},
         musicSetting(&Options::music, Settings::defaultMusic),
-        {"scale", "S", "1",
-         "draw each frame at S x its size and bring it up (" + scaleRangeText() +
+        {"scale", "F", "1",
+         "draw each frame at F x its size and bring it up (" + scaleRangeText() +
              ";\ndefault 1, exact)",
          fixedScale(&Options::scale)},
         {"supersample", "N", "1",
