@@ -32,7 +32,9 @@ SettingTable<Settings> settingsTable() {
              "),\nor smaller when late to hold --fps (auto, the default)",
          scaleOrAuto(&Settings::fixedScale)},
         {"fps", "N", fps,
-         "the frame rate auto holds, " + rangeText(targetFpsRange) + " (default " + fps + ")",
+         "at most N frames a second, and never more than the\ndisplay shows; the rate auto "
+         "holds (" +
+             rangeText(targetFpsRange) + ", default " + fps + ")",
          wholeNumber(&Settings::targetFps, targetFpsRange, "frames per second")},
         {"t", "SECONDS", "0", "where the presentation starts", seconds(&Settings::startMs),
          SettingPlace::address},

@@ -211,6 +211,25 @@ void swapBuffersAndWait(double seconds) {
     glfwWaitEventsTimeout(seconds);
 }
 
+void handleEventsFor(double seconds) {
+    const double until = glfwGetTime() + seconds;
+    // A stop signal or the close button ends the wait: the loop ends at once.
+    for (double now = glfwGetTime(); now < until && StopSignal::received() == 0 &&
+                                     !(state.handle && glfwWindowShouldClose(state.handle));
+         now = glfwGetTime()) {
+        glfwWaitEventsTimeout(until - now);
+    }
+}
+
+int refreshRate() {
+    GLFWmonitor* monitor = state.handle ? glfwGetWindowMonitor(state.handle) : nullptr;
+    if (!monitor) {
+        monitor = glfwGetPrimaryMonitor();
+    }
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
+
 void getMousePos(int* x, int* y) {
     if (!state.handle) {
         return;
