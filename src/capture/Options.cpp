@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/SettingReaders.h"
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 
 namespace {
 

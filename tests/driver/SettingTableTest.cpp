@@ -7,7 +7,7 @@
 
 #include "SettingTableChecks.h"
 #include "app/AddressSettings.h"
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 #include "app/native/CommandLine.h"
 #include "app/SettingReaders.h"
 #include "app/SettingsTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 #include "app/Settings.h"
 
 // The demo's command line: the settings to play with, unless it asks for the

@@ -1,4 +1,4 @@
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 
 #include <cctype>
 #include <vector>
