@@ -1,6 +1,7 @@
 #include "app/SettingValues.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/PlainNumber.h"
 
@@ -71,6 +72,18 @@ bool parseScale(const std::string& text, std::optional<float>& scale) {
     }
     scale = static_cast<float>(number->value());
     return true;
+}
+
+std::string scaleText(float scale) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(scale));
+    return text;
+}
+
+std::string secondsText(std::uint32_t ms) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return std::to_string(ms / 1000) + (fraction.empty() ? "" : "." + fraction);
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {

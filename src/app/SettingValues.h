@@ -40,6 +40,9 @@ std::string scaleWanted(bool orAuto);
 // "auto", or a scale from smallestScale to largestScale; false when `text` is neither.
 bool parseScale(const std::string& text, std::optional<float>& scale);
 
+// "0.25": what parseScale reads back to the same scale.
+std::string scaleText(float scale);
+
 // Each side of a window in pixels.
 constexpr WholeRange windowSide{1, 16384};
 
@@ -58,6 +61,9 @@ constexpr std::uint32_t longestSeconds = 24 * 3600;
 // A time in seconds to the millisecond ("12", "12.5", "0.125"), up to
 // longestSeconds, into `ms`; or what such a setting wants instead.
 std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& ms);
+
+// "12.5" for 12500: what readSeconds reads back to the same time.
+std::string secondsText(std::uint32_t ms);
 
 // Seconds with at most millisecond precision, as ms. Whole seconds past
 // longestSeconds read as longestSeconds + 1, so that a time too long is told

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/SettingReaders.h"
 #include "app/Arguments.h"
+#include "app/SettingReaders.h"
 
 namespace {
 
@@ -89,44 +89,39 @@ std::optional<Shard> parseShard(const std::string& text) {
 }
 
 SettingTable<Options> optionsTable() {
-    const std::string width = std::to_string(Settings::defaultWidth);
-    const std::string height = std::to_string(Settings::defaultHeight);
-    const std::string fps = std::to_string(Options::defaultFps);
-    const auto shard = [](const std::string& text, Options& options) -> std::optional<std::string> {
-        options.shard = parseShard(text);
-        if (!options.shard) {
-            return "I/N, part I of N (1 <= I <= N <= " + std::to_string(maxShards) + ")";
-        }
-        return std::nullopt;
-    };
+    const SettingValue<Options> shard{
+        [](const std::string& text, Options& options) -> std::optional<std::string> {
+            options.shard = parseShard(text);
+            if (!options.shard) {
+                return "I/N, part I of N (1 <= I <= N <= " + std::to_string(maxShards) + ")";
+            }
+            return std::nullopt;
+        },
+        {}};
     return {
-        {"width", "W", width, "frame width in pixels (default " + width + ")",
-         wholeNumber(&Options::width, frameSide, "pixels")},
-        {"height", "H", height, "frame height in pixels (default " + height + ")",
+        {"width", "W", "frame width in pixels", wholeNumber(&Options::width, frameSide, "pixels")},
+        {"height", "H", "frame height in pixels",
          wholeNumber(&Options::height, frameSide, "pixels")},
-        {"fps", "N", fps, "frames per second (default " + fps + ")",
+        {"fps", "N", "frames per second",
          wholeNumber(&Options::fps, captureFps, "frames per second")},
-        {"from", "SECONDS", "0", "first time, to the millisecond (default 0)",
-         seconds(&Options::fromMs)},
-        {"to", "SECONDS", std::nullopt, "end time (default: the end of the music)",
-         seconds(&Options::toMs)},
-        musicSetting(&Options::music, Settings::defaultMusic),
-        {"scale", "F", "1",
-         "draw each frame at F x its size and bring it up (" + scaleRangeText() +
-             ";\ndefault 1, exact)",
+        {"from", "SECONDS", "first time, to the millisecond", seconds(&Options::fromMs)},
+        {"to", "SECONDS", "end time (default: the end of the music)", seconds(&Options::toMs)},
+        musicSetting(&Options::music),
+        {"scale", "F",
+         "draw each frame at F x its size and bring it up,\n" + scaleRangeText() +
+             ", where 1 is exact",
          fixedScale(&Options::scale)},
-        {"supersample", "N", "1",
-         "make each pixel the mean of N x N samples, drawn at\nN x the size (" +
-             rangeText(supersampleFactor) + "; default 1)",
+        {"supersample", "N",
+         "make each pixel the mean of N x N samples, drawn at\nN x the size, " +
+             rangeText(supersampleFactor),
          wholeNumber(&Options::supersample, supersampleFactor, "")},
-        {"shard", "I/N", std::nullopt,
+        {"shard", "I/N",
          "render only part I of N of the frames, into a folder\nthe other parts may share", shard},
-        {"join", "FOLDER", std::nullopt,
+        {"join", "FOLDER",
          "make the video OUT of the frames in FOLDER, rendered\nwith these options",
          nonEmpty(&Options::join, "a folder of frames")},
-        {"clear", "", std::nullopt, "remove frames of another capture from OUT",
-         flag(&Options::clear)},
-        {"check", "", std::nullopt,
+        {"clear", "", "remove frames of another capture from OUT", flag(&Options::clear)},
+        {"check", "",
          "only check the options, the music and OUT as this\ncapture would, and end without "
          "drawing or writing\nanything (no display needed)",
          flag(&Options::check)},

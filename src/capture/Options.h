@@ -14,14 +14,13 @@ struct Shard {
     std::uint32_t count;
 };
 
-// What the command line asks for. Times are demo milliseconds.
+// What the command line asks for, the defaults as they start. Times are
+// demo milliseconds.
 struct Options {
-    static constexpr std::uint32_t defaultFps = 60;
-
     // By default the size of the demo's window.
     int width = Settings::defaultWidth;
     int height = Settings::defaultHeight;
-    std::uint32_t fps = defaultFps;
+    std::uint32_t fps = 60;
     std::uint32_t fromMs = 0;
     std::optional<std::uint32_t> toMs;  // unset: the end of the music
     std::string music = Settings::defaultMusic;

@@ -198,7 +198,7 @@ TEST(OptionsTest, TheUsageAndDefaultsAreTheTables) {
     const std::optional<Options> help = parseOptions(2, args, error);
     ASSERT_TRUE(help) << error;
     expectUsageLists(optionsTable(), help->help);
-    expectDefaultsOfTheStruct(optionsTable(), [](const Options& options) {
+    expectWrittenDefaultsReadBack(optionsTable(), [](const Options& options) {
         return std::make_tuple(options.width, options.height, options.fps, options.fromMs,
                                options.toMs, options.music, options.scale, options.supersample,
                                options.shard.has_value(), options.join, options.clear,
