@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramUsage.h"
 #include "app/Setting.h"
 
 // What a command line came to once read into a program's options.
@@ -14,13 +15,6 @@ struct ArgumentsOutcome {
     Kind kind = Kind::parsed;
     // For help, the usage; for bad, one sentence saying what is wrong.
     std::string text;
-};
-
-// The one positional argument a program may take, as its usage names it (OUT)
-// and what to name there ("a folder for PNG files").
-struct Positional {
-    const char* name;
-    const char* whatToName;
 };
 
 // Reads argv into the options of `app`, whose positional argument, if any, is

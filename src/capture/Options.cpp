@@ -88,6 +88,13 @@ std::optional<Shard> parseShard(const std::string& text) {
     return Shard{static_cast<std::uint32_t>(*index), static_cast<std::uint32_t>(*count)};
 }
 
+ProgramUsage captureUsage() {
+    return {"vurntalvek-capture",
+            "Renders the presentation offscreen, frame by frame at exact times.",
+            Positional{"OUT", outWanted},
+            "a folder for numbered PNG files, or a .mp4 or .mkv video", footer};
+}
+
 SettingTable<Options> optionsTable() {
     const SettingValue<Options> shard{
         [](const std::string& text, Options& options) -> std::optional<std::string> {
@@ -133,17 +140,15 @@ bool isVideoPath(const std::string& out) {
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
-    CLI::App app("Renders the presentation offscreen, frame by frame at exact times.",
-                 "vurntalvek-capture");
+    const ProgramUsage usage = captureUsage();
+    CLI::App app(usage.summary, usage.name);
     app.get_formatter()->label("Usage", "usage");
     app.get_formatter()->column_width(22);
-    app.footer(footer);
+    app.footer(usage.footer);
     Options options;
-    app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
-        ->type_name("")
-        ->required();
-    const ArgumentsOutcome outcome = readSettingArguments(app, optionsTable(), argc, argv, options,
-                                                          Positional{"OUT", outWanted});
+    app.add_option(usage.operand->name, options.out, usage.operandHelp)->type_name("")->required();
+    const ArgumentsOutcome outcome =
+        readSettingArguments(app, optionsTable(), argc, argv, options, usage.operand);
     switch (outcome.kind) {
         case ArgumentsOutcome::Kind::help:
         case ArgumentsOutcome::Kind::version:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ProgramUsage.h"
 #include "app/Setting.h"
 #include "app/SettingValues.h"
 #include "app/Settings.h"
@@ -51,6 +52,9 @@ constexpr std::uint32_t maxShards = 100000;
 // Every setting of the capture, once, in the order of the usage; OUT, the
 // operand, is parseOptions'.
 SettingTable<Options> optionsTable();
+
+// What the capture's usage says beside optionsTable().
+ProgramUsage captureUsage();
 
 // Parses the command line by optionsTable(). Returns nothing and sets
 // `error` to a short sentence on a bad option or a combination the capture

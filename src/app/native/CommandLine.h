@@ -11,3 +11,6 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// What the demo's usage says beside settingsTable().
+ProgramUsage demoUsage();
