@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "Timeline.h"
+#include "app/Demo.h"
 #include "app/MusicClock.h"
 #include "platform/Audio.h"
-#include "app/Demo.h"
 #include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "scenes/ScenePart.h"
 
 extern char** environ;
 
@@ -86,13 +85,13 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
                      describe(*demo.failure, settings).c_str());
         return 1;
     }
-    TalvekPart tunnel;
-    VurnPart lattice;
+    ScenePart tunnel(timeline::scene("tunnel"));
+    ScenePart lattice(timeline::scene("lattice"));
     const bool isTunnel = std::strcmp(scene, "tunnel") == 0;
     // The last tunnel row and the first lattice row.
-    ShiftedPart shown(isTunnel ? static_cast<Part&>(tunnel) : lattice,
-                      isTunnel ? timeline::lastStartMs(timeline::Scene::tunnel)
-                               : timeline::firstStartMs(timeline::Scene::lattice));
+    ShiftedPart shown(
+        isTunnel ? static_cast<Part&>(tunnel) : lattice,
+        isTunnel ? timeline::lastStartMs("tunnel") : timeline::firstStartMs("lattice"));
     demo.addEntry(&shown, 0, ms);
     NotingClock clock(demo);
     if (!demo.run(clock)) {

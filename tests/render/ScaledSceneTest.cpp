@@ -9,8 +9,7 @@
 #include "GlTest.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "scenes/ScenePart.h"
 
 // The scenes drawn through the frame plans the loop chooses from: exactly, at
 // a reduced size brought up to the window, and refined into the still.
@@ -45,8 +44,8 @@ public:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
         if (hasContext()) {
-            tunnel = std::make_unique<TalvekPart>();
-            lattice = std::make_unique<VurnPart>();
+            tunnel = std::make_unique<ScenePart>(timeline::scene("tunnel"));
+            lattice = std::make_unique<ScenePart>(timeline::scene("lattice"));
             built = tunnel->init() && lattice->init();
             lattice->enter(0);
         }
@@ -91,8 +90,8 @@ protected:
 
     OffscreenTarget* reading = nullptr;
 
-    static inline std::unique_ptr<TalvekPart> tunnel;
-    static inline std::unique_ptr<VurnPart> lattice;
+    static inline std::unique_ptr<ScenePart> tunnel;
+    static inline std::unique_ptr<ScenePart> lattice;
     static inline bool built = false;
 };
 
@@ -131,8 +130,8 @@ TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
         SCOPED_TRACE(scale);
         const Pixels played = draw(FramePlan{scale});
         // A fresh part, whose programs first draw into the (hidden) window.
-        TalvekPart freshTunnel;
-        VurnPart freshLattice;
+        ScenePart freshTunnel(timeline::scene("tunnel"));
+        ScenePart freshLattice(timeline::scene("lattice"));
         Part& fresh = GetParam().tunnel ? static_cast<Part&>(freshTunnel) : freshLattice;
         ASSERT_TRUE(fresh.init());
         fresh.enter(0);
