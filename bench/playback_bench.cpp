@@ -5,24 +5,22 @@
 // once per process): without arguments this program runs itself once per row
 // of the table.
 // Usage: playback_bench [SECONDS]   (default 8; the music lasts 10)
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
 #include "Timeline.h"
 #include "app/Demo.h"
 #include "app/MusicClock.h"
 #include "platform/Audio.h"
 #include "render/Renderer.h"
 #include "scenes/ScenePart.h"
-
-extern char** environ;
 
 namespace {
 
@@ -126,34 +124,24 @@ struct Result {
     double fps() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
 };
 
+// One run in a process of its own; what it said on stderr is passed on.
 Result runChild(const char* self, const char* scene, const char* scale, const char* seconds) {
-    int pipeEnds[2];
     Result result;
-    if (pipe(pipeEnds) != 0) {
+    // The run's seconds, and a minute for the window, the music and the GL to start.
+    const auto timeout =
+        std::chrono::milliseconds(static_cast<long>(std::atof(seconds) * 1000) + 60000);
+    ProgramResult run;
+    try {
+        run = runProgram({self, "--run", scene, scale, seconds}, timeout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "playback_bench: %s\n", error.what());
         return result;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* argv[] = {self, "--run", scene, scale, seconds, nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return result;
-    }
-    FILE* output = fdopen(pipeEnds[0], "r");
+    std::fputs(run.err.c_str(), stderr);
     result.ok =
-        std::fscanf(output, "%ld %lf %ld %lf %lf %lf", &result.frames, &result.seconds,
-                    &result.late, &result.lowScale, &result.medianScale, &result.highScale) == 6;
-    std::fclose(output);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.ok = result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::sscanf(run.out.c_str(), "%ld %lf %ld %lf %lf %lf", &result.frames, &result.seconds,
+                    &result.late, &result.lowScale, &result.medianScale, &result.highScale) == 6 &&
+        run.status == 0;
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "capture/ChildProcess.h"
+#include "platform/ChildProcess.h"
 #include "capture/FrameSink.h"
 #include "capture/PendingFile.h"
 
