@@ -15,6 +15,7 @@
 #include "BenchmarkFlags.h"
 #include "MedianReporter.h"
 #include "OffscreenContext.h"
+#include "Psnr.h"
 #include "Timeline.h"
 #include "render/OffscreenTarget.h"
 #include "render/ShaderProgram.h"
@@ -67,19 +68,6 @@ std::vector<std::uint8_t> stretched(OffscreenContext& gl, Stages& stages, float 
                       GL_LINEAR);
     gl.target().bind();
     return gl.readPixels();
-}
-
-// Over the three colour channels, in dB; infinite for equal pictures.
-double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    double squares = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (i % 4 != 3) {
-            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
-            squares += d * d;
-        }
-    }
-    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
-    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 // Timed: one frame at the scale, finished, so the rasteriser's threads are included.

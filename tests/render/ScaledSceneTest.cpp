@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlTest.h"
+#include "Psnr.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
 #include "scenes/ScenePart.h"
@@ -16,19 +17,6 @@
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
-
-// Over the colour channels, in dB.
-double psnr(const Pixels& a, const Pixels& b) {
-    double squares = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (i % 4 != 3) {
-            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
-            squares += d * d;
-        }
-    }
-    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
-    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
 
 struct Shot {
     const char* name;
