@@ -13,6 +13,8 @@ import { after, before } from 'node:test';
 import { promisify } from 'node:util';
 import zlib from 'node:zlib';
 
+import { launchBrowser } from './browser.mjs';
+
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // CTest says where everything is; run by hand, the usual build folders.
@@ -22,7 +24,6 @@ const paths = {
   soundtrack: process.env.VURNTALVEK_SOUNDTRACK_TOOL || path.join(repo, 'build/vurntalvek-soundtrack'),
   serve: process.env.VURNTALVEK_SERVE_SITE || path.join(repo, 'scripts/lib/serve-site'),
   timeline: process.env.VURNTALVEK_TIMELINE_TOOL || path.join(repo, 'build/vurntalvek-timeline'),
-  chromium: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
 };
 
 const musicFile = 'mavko_boost.mp3';
@@ -39,14 +40,6 @@ function need(file, advice) {
 for (const file of ['index.html', 'vurntalvek.js', 'vurntalvek.wasm', musicFile]) {
   need(path.join(paths.site, file), 'build the web page with scripts/web (or scripts/test), ' +
     'or name its folder with VURNTALVEK_WEB_SITE');
-}
-need(paths.chromium, 'install Debian\'s chromium (apt-get install chromium), or name another ' +
-  'with VURNTALVEK_CHROMIUM');
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch (error) {
-  throw new Error(`playwright-core does not load (${error.message}): run "npm ci" in tests/web`);
 }
 
 const run = promisify(execFile);
@@ -181,18 +174,7 @@ export const removed = (file) => fs.promises.rm(file);
 // served one, with `changes` made to it.
 export const siteWith = (changes) => (folder) => copySite(folder, changes);
 
-// Debian's chromium, headless, WebGL 2 on SwiftShader, with further `args`.
-export function launchBrowser(args = []) {
-  return chromium.launch({
-    executablePath: paths.chromium,
-    headless: true,
-    timeout: 60000,
-    args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-      ...args],
-  });
-}
+export { launchBrowser };
 
 // Runs in the page before its own code: notes every source of sound, where
 // in the music it starts (its offset, at the context's time then) and when
