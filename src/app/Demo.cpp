@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CappedClock.h"
 #include "app/FrameClock.h"
 #include "app/InputHandlers.h"
 #include "app/MusicClock.h"
@@ -110,12 +111,10 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 }
 
 bool Demo::run() {
-    if (!start()) {
-        return false;
-    }
-    while (step()) {
-    }
-    return true;
+    // A loop of its own may wait between frames; a page's frames come from the browser.
+    ownClock_ = std::make_unique<CappedClock>(
+        heardClock(), settings.capAtTargetFps ? settings.targetFps : noFrameCap);
+    return run(*ownClock_);
 }
 
 bool Demo::run(FrameClock& clock) {
@@ -128,9 +127,13 @@ bool Demo::run(FrameClock& clock) {
 }
 
 bool Demo::start() {
-    ownClock_ = std::make_unique<MusicClock>(
-        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
+    ownClock_ = heardClock();
     return start(*ownClock_);
+}
+
+std::unique_ptr<FrameClock> Demo::heardClock() {
+    return std::make_unique<MusicClock>(
+        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
 }
 
 bool Demo::start(FrameClock& clock) {
@@ -216,7 +219,7 @@ bool Demo::step() {
     if (framesUnmeasured_ > 0) {
         --framesUnmeasured_;
     } else {
-        pacer_.frameDone(reading.frameSeconds);
+        pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
     }
     // Input takes effect at the frame's end, in the swap: a frame counts as
     // long as the music played through it, so the one that paused it does,
