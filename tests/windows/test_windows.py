@@ -92,14 +92,18 @@ class FailureTest(WineTestCase):
         with open(os.path.join(self.directory, "broken.mp3"), "wb") as broken:
             broken.write(os.urandom(50000))
         open(os.path.join(self.directory, "empty.mp3"), "wb").close()
-        for args in ([], ["--music", "missing.mp3"], ["--music", "a folder"],
-                     ["--music", "broken.mp3"], ["--music", "empty.mp3"]):
-            with self.subTest(args=args):
-                linux = run_program([LINUX_DEMO, *args], cwd=self.directory, timeout=60)
-                windows = self.start(args=args).finish(timeout=60)
+        # The same names on both, but for a device: Windows' null device is NUL.
+        cases = [([], []), *((["--music", name], ["--music", name]) for name in
+                             ("missing.mp3", "a folder", "broken.mp3", "empty.mp3")),
+                 (["--music", "/dev/null"], ["--music", "NUL"])]
+        for linux_args, windows_args in cases:
+            with self.subTest(args=windows_args):
+                linux = run_program([LINUX_DEMO, *linux_args], cwd=self.directory, timeout=60)
+                windows = self.start(args=windows_args).finish(timeout=60)
                 self.assertNotEqual(linux.returncode, 0)
                 self.assertEqual(linux.stderr.count("\n"), 1, linux.stderr)
-                self.assertEqual((windows[0], windows[2]), (linux.returncode, linux.stderr))
+                expected = linux.stderr.replace("/dev/null", "NUL")
+                self.assertEqual((windows[0], windows[2]), (linux.returncode, expected))
 
 
 class ConsoleTest(WineTestCase):
