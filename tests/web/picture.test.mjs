@@ -135,13 +135,13 @@ test('a window grown past what WebGL draws goes on at the largest size of its sh
       await show.page.setViewportSize({ width: across, height: 200 });
       const buffer = () => show.read(`(() => { const canvas = document.getElementById('canvas');
         return [canvas.width, canvas.height]; })()`);
-      // Playing, the buffer is a share of that size, of its shape.
-      const playing = await until(buffer, ([width]) => width !== 480 && width !== 240,
-        'the drawing buffer to follow the window', 20);
+      // Playing, the buffer is a share of that size, of its shape: wider
+      // than the first window's, whose reduced buffers may come first.
       const down = Math.round(200 * largest / across);
+      const playing = await until(buffer, ([width, height]) => width > 480 &&
+        Math.abs(height - width * down / largest) <= 1,
+      `the drawing buffer to follow a window of ${largest}x${down}`, 20);
       assert.ok(playing[0] <= largest, `a buffer ${playing[0]} pixels across`);
-      assert.ok(Math.abs(playing[1] - playing[0] * down / largest) <= 1,
-        `a buffer of ${playing.join('x')} for a window of ${largest}x${down}`);
       await show.playingPast(now + 500);
       // Paused, the whole of it.
       await show.key('Space');
