@@ -32,3 +32,9 @@ add_subdirectory(src/app/native)
 # A window, not a console, and nothing beyond Windows' own DLLs.
 set_target_properties(vurntalvek PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(vurntalvek PRIVATE -static -s)
+
+# The output and the exe under wine (tests/wasapi).
+if(BUILD_TESTING)
+  enable_testing()
+  add_subdirectory(tests/wasapi)
+endif()

@@ -566,13 +566,16 @@ def find_window(pattern, child, seconds=30):
 class NativePlayer:
     """The program playing `music` in a small window (with further options
     `args`), its sound into the server (PULSE_LATENCY_MSEC for it alone when
-    `latency_ms` is given), its title followed from before its first frame."""
+    `latency_ms` is given), its title followed from before its first frame.
+    A `runner` (wine_prefix.WinePrefix) runs a Windows build of it."""
 
-    def __init__(self, binary, music, server, latency_ms=None, args=()):
+    def __init__(self, binary, music, server, latency_ms=None, args=(), runner=None):
         env = server.client_env(latency_ms=latency_ms)
         env["SDL_AUDIODRIVER"] = "pulseaudio"
-        self.child = Child([binary, "--windowed", "--size", "320x180", "--music", music, *args],
-                           cwd=os.path.dirname(music), env=env)
+        command = [binary, "--windowed", "--size", "320x180", "--music", music, *args]
+        if runner is not None:
+            command, env = runner.wrap(command, env)
+        self.child = Child(command, cwd=os.path.dirname(music), env=env)
         self.process = self.child.process
         self._display = display.Display()
         try:
@@ -642,13 +645,14 @@ class Session:
         return offsets(pictures, heard)
 
 
-def play_native(binary, music, seconds, server, latency_ms=None, drive=None):
-    """Plays `music` (a click track of `seconds`) to its end in the program,
-    listening; `drive(player)`, when given, is called once its window is
-    up and followed, and what it gives is the session's marks."""
+def play_native(binary, music, seconds, server, latency_ms=None, drive=None, runner=None):
+    """Plays `music` (a click track of `seconds`) to its end in the program
+    (run by `runner` when given, see NativePlayer), listening;
+    `drive(player)`, when given, is called once its window is up and
+    followed, and what it gives is the session's marks."""
     recording = record_monitor(server)
     try:
-        player = NativePlayer(binary, music, server, latency_ms)
+        player = NativePlayer(binary, music, server, latency_ms, runner=runner)
         try:
             marks = drive(player) if drive else None
             player.process.wait(seconds + DEADLINE)
