@@ -663,6 +663,26 @@ def play_native(binary, music, seconds, server, latency_ms=None, drive=None, run
     return Session(recording.clicks(seconds), player.title.times(), player.stderr(), marks)
 
 
+def clock_reports(program, music, seconds, server, runner, latency_ms=None):
+    """What a stream clock alone says of `music` (a click track of
+    `seconds`): `program` (tests/wasapi/WasapiClockReport.cpp, run by
+    `runner`) prints when its output said each second was heard, on the
+    runner's clock (`runner.to_monotonic`). Gives clock minus heard in ms
+    for each second, as offsets() does for a picture."""
+    recording = record_monitor(server)
+    try:
+        command, env = runner.wrap([program, music], server.client_env(latency_ms=latency_ms))
+        result = subprocess.run(command, env=env, capture_output=True, text=True,
+                                timeout=seconds + DEADLINE)
+    finally:
+        recording.stop()
+    if result.returncode != 0:
+        raise RuntimeError(f"{os.path.basename(program)} failed: {result.stderr.strip()}")
+    reported = {int(second): runner.to_monotonic(float(moment))
+                for second, moment in (line.split() for line in result.stdout.splitlines())}
+    return offsets(reported, first_heard(recording.clicks(seconds)))
+
+
 SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                           "lib", "serve-site")
 

@@ -2,7 +2,7 @@
 Windows build: wine's WASAPI plays into the PulseAudio server that
 PULSE_SERVER names, through its PulseAudio driver. Wine's performance
 counter is CLOCK_MONOTONIC_RAW, not the CLOCK_MONOTONIC that the harness
-and the X server stamp with: raw_to_monotonic() converts."""
+and the X server stamp with: WinePrefix.to_monotonic() converts."""
 
 import os
 import subprocess
@@ -35,14 +35,16 @@ class WinePrefix:
         `command[0]` with its arguments in this prefix."""
         return ["wine", *command], self.environment(env)
 
+    @staticmethod
+    def to_monotonic(counter_seconds):
+        """A moment of wine's performance counter, in seconds, on the
+        harness's clock, as they stand apart now: the kernel's slewing
+        moves them apart by about 0.15 ms a second."""
+        shift = (time.clock_gettime(time.CLOCK_MONOTONIC) -
+                 time.clock_gettime(time.CLOCK_MONOTONIC_RAW))
+        return counter_seconds + shift
+
     def stop(self):
         subprocess.run(["wineserver", "--kill"], env=self.environment(os.environ),
                        capture_output=True, timeout=60)
 
-
-def raw_to_monotonic(raw_seconds):
-    """A moment of wine's counter (QueryPerformanceCounter in seconds) on
-    the harness's clock: the two run apart by the kernel's slewing, about
-    a millisecond in ten seconds at most."""
-    shift = time.clock_gettime(time.CLOCK_MONOTONIC) - time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
-    return raw_seconds + shift
