@@ -33,8 +33,5 @@ add_subdirectory(src/app/native)
 set_target_properties(vurntalvek PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(vurntalvek PRIVATE -static -s)
 
-# The output and the exe under wine (tests/wasapi).
-if(BUILD_TESTING)
-  enable_testing()
-  add_subdirectory(tests/wasapi)
-endif()
+# The programs of the WASAPI output's tests and of the sync bench.
+add_subdirectory(tests/wasapi)
