@@ -21,9 +21,9 @@ constexpr REFERENCE_TIME bufferDuration = 1000000;
 // A period is 10 ms; a wait this long without the engine's call means the
 // stream is stopped, and the thread looks whether it is to end.
 constexpr DWORD longestWait = 200;
-// Between the clock's readings the place heard moves on with the counter,
-// but not past this: a reading this old says nothing of now.
-constexpr double longestGuess = 0.25;
+// A clock that moves a period at a time (wine's does) stands for the moment
+// it first showed a value; from there the place heard moves on with the
+// counter, but not past a period.
 
 // The performance counter in the clock's units, 100 ns.
 std::uint64_t counterNow() {
@@ -120,8 +120,12 @@ bool WasapiOutput::openStream(int rate, int channels, Channel& channel, std::str
     }
     UINT32 bufferFrames = 0;
     UINT64 frequency = 0;
+    REFERENCE_TIME period = 0;
     if (SUCCEEDED(result)) {
         result = client_->GetBufferSize(&bufferFrames);
+    }
+    if (SUCCEEDED(result)) {
+        result = client_->GetDevicePeriod(&period, nullptr);
     }
     if (SUCCEEDED(result)) {
         result = client_->GetService(__uuidof(IAudioRenderClient), render_.putVoid());
@@ -145,6 +149,7 @@ bool WasapiOutput::openStream(int rate, int channels, Channel& channel, std::str
     channels_ = channels;
     bufferFrames_ = bufferFrames;
     clockFrequency_ = static_cast<double>(frequency);
+    period_ = static_cast<double>(period) / 1e7;
     paused_ = false;
     failure_ = 0;
     restart();
@@ -217,6 +222,7 @@ void WasapiOutput::restart() {
     }
     startFrame_ = channel_->renderedFrames();
     written_ = 0;
+    shownSince_.reset();
     // Full before it starts: an empty stream would start with a gap.
     fill();
     if (!paused_) {
@@ -230,6 +236,8 @@ void WasapiOutput::setPaused(bool paused) {
         return;
     }
     paused_ = paused;
+    // The clock stood still meanwhile: it moves on from the resume.
+    shownSince_.reset();
     check(paused ? client_->Stop() : client_->Start());
 }
 
@@ -256,11 +264,15 @@ std::optional<double> WasapiOutput::heardFrames() {
         closeStream();
         return std::nullopt;
     }
+    if (!shownSince_ || position != shownPosition_) {
+        shownPosition_ = position;
+        shownSince_ = readAt;
+    }
     double seconds = static_cast<double>(position) / clockFrequency_;
-    if (!paused_ && readAt != 0) {
+    if (!paused_) {
         const double since =
-            (static_cast<double>(counterNow()) - static_cast<double>(readAt)) / 1e7;
-        seconds += std::clamp(since, 0.0, longestGuess);
+            (static_cast<double>(counterNow()) - static_cast<double>(*shownSince_)) / 1e7;
+        seconds += std::clamp(since, 0.0, period_);
     }
     // Nothing is heard that was never written.
     const double played = std::min(seconds * rate_, static_cast<double>(written_));

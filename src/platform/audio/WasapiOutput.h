@@ -72,6 +72,8 @@ private:
     int channels_ = 0;
     std::uint32_t bufferFrames_ = 0;
     double clockFrequency_ = 0.0;
+    // The engine's period, in seconds.
+    double period_ = 0.0;
     bool paused_ = false;
     // The first failed call's result, 0 while none has failed.
     long failure_ = 0;
@@ -79,6 +81,9 @@ private:
     // and those written to it since.
     std::uint64_t startFrame_ = 0;
     std::uint64_t written_ = 0;
+    // The clock's last value, and the counter (100 ns) when it first showed it.
+    std::uint64_t shownPosition_ = 0;
+    std::optional<std::uint64_t> shownSince_;
     bool stopping_ = false;
     // Joined by the destructor before anything it uses goes.
     std::thread feeder_;
