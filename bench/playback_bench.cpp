@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "Timeline.h"
+#include "app/Demo.h"
 #include "app/MusicClock.h"
 #include "platform/Audio.h"
-#include "app/Demo.h"
 #include "render/Renderer.h"
 #include "scenes/TalvekPart.h"
 #include "scenes/VurnPart.h"
@@ -49,9 +49,8 @@ private:
 class NotingClock : public MusicClock {
 public:
     explicit NotingClock(const Demo& demo)
-        : MusicClock([&demo](double& seconds) {
-              return audio::getHeardSeconds(demo.channel, &seconds);
-          }) {}
+        : MusicClock(
+              [&demo](audio::Heard& heard) { return audio::getHeard(demo.channel, &heard); }) {}
 
     Reading frameShown() override {
         const Reading reading = MusicClock::frameShown();
