@@ -81,6 +81,26 @@ def make_click_track(path, seconds):
     return path
 
 
+def make_music_of(path, frames):
+    """An MP3 of exactly `frames` stereo frames at RATE, a quiet tone, made
+    as make_click_track makes its (the Info tag keeps the length exact)."""
+    wav = path + ".wav"
+    with wave.open(wav, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        period = array.array("h", (int(2000 * math.sin(2 * math.pi * i / 100))
+                                   for i in range(100) for _ in range(2))).tobytes()
+        whole, rest = divmod(frames, 100)
+        out.writeframes(period * whole + period[:rest * 4])
+    try:
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame",
+                        "-b:a", "192k", path], check=True, timeout=120)
+    finally:
+        os.remove(wav)
+    return path
+
+
 # Below the audio server's sink thread (5), above everything else.
 REALTIME_PRIORITY = 4
 
@@ -566,12 +586,13 @@ def find_window(pattern, child, seconds=30):
 class NativePlayer:
     """The program playing `music` in a small window (with further options
     `args`), its sound into the server (PULSE_LATENCY_MSEC for it alone when
-    `latency_ms` is given), its title followed from before its first frame."""
+    `latency_ms` is given), its title followed from before its first frame;
+    its window `size` pixels."""
 
-    def __init__(self, binary, music, server, latency_ms=None, args=()):
+    def __init__(self, binary, music, server, latency_ms=None, args=(), size="320x180"):
         env = server.client_env(latency_ms=latency_ms)
         env["SDL_AUDIODRIVER"] = "pulseaudio"
-        self.child = Child([binary, "--windowed", "--size", "320x180", "--music", music, *args],
+        self.child = Child([binary, "--windowed", "--size", size, "--music", music, *args],
                            cwd=os.path.dirname(music), env=env)
         self.process = self.child.process
         self._display = display.Display()
@@ -599,6 +620,11 @@ class NativePlayer:
     def resume(self):
         """Lets a suspended program go on (SIGCONT)."""
         os.kill(self.process.pid, signal.SIGCONT)
+
+    def click(self, x, y):
+        """Clicks the left button at (x, y) in the window."""
+        subprocess.run(["xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
+                        "click", "1"], check=True, capture_output=True, timeout=DEADLINE)
 
     def now_ms(self):
         """The time its title shows now, or None."""
