@@ -719,21 +719,25 @@ def serve_page(site, music, folder):
 PAGE_TITLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_titles.mjs")
 
 
-def play_page(url, seconds, server, latency_ms=None):
+def play_page(url, seconds, server, latency_ms=None, pause_and_seek=False):
     """Plays the page at `url` (its music a click track of `seconds`) in
     headless chromium through the server, PULSE_LATENCY_MSEC for the
-    browser alone when `latency_ms` is given, listening."""
+    browser alone when `latency_ms` is given, listening; `pause_and_seek`
+    has page_titles.mjs pause it and jump, and the session's marks say from
+    when the seconds count."""
     recording = record_monitor(server)
+    drive = ["pause-and-seek"] if pause_and_seek else []
     try:
-        result = subprocess.run(["node", PAGE_TITLES, url, str(2 * seconds + 30)],
+        result = subprocess.run(["node", PAGE_TITLES, url, str(2 * seconds + 30), *drive],
                                 env=server.client_env(latency_ms=latency_ms),
                                 capture_output=True, text=True, timeout=3 * seconds + 120)
     finally:
         recording.stop()
     if result.returncode != 0:
         raise RuntimeError(f"the page did not play: {result.stderr.strip()}")
-    titles = [(moment, text) for moment, text in json.loads(result.stdout)]
-    return Session(recording.clicks(seconds), title_times(titles), result.stderr)
+    shown = json.loads(result.stdout)
+    titles = [(moment, text) for moment, text in shown["titles"]]
+    return Session(recording.clicks(seconds), title_times(titles), result.stderr, shown["since"])
 
 
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference.py")
