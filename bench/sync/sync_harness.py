@@ -59,46 +59,39 @@ def click_samples(second, channels=1):
                              for i in range(count) for _ in range(channels)))
 
 
-def make_click_track(path, seconds):
-    """An MP3 of `seconds` s of stereo silence with a burst at every whole
-    second from 0. LAME through ffmpeg writes the Info tag with the encoder's
-    delay and padding, so a gapless decoder puts each burst on its second to
-    the sample (sox's MP3 has no such tag)."""
+def make_mp3(path, samples):
+    """An MP3 of `samples`, stereo s16 at RATE. LAME through ffmpeg writes
+    the Info tag with the encoder's delay and padding, so a gapless decoder
+    gives back every frame, each in its place, and no more (sox's MP3 has no
+    such tag)."""
     wav = path + ".wav"
     with wave.open(wav, "wb") as out:
         out.setnchannels(2)
         out.setsampwidth(2)
         out.setframerate(RATE)
-        silence = bytes(4 * RATE)
-        for second in range(seconds):
-            burst = click_samples(second, channels=2).tobytes()
-            out.writeframes(burst + silence[len(burst):])
+        out.writeframes(samples)
     try:
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame",
                         "-b:a", "192k", path], check=True, timeout=120)
     finally:
         os.remove(wav)
     return path
+
+
+def make_click_track(path, seconds):
+    """An MP3 of `seconds` s of stereo silence with a burst at every whole
+    second from 0, each on its second to the sample."""
+    silence = bytes(4 * RATE)
+    bursts = (click_samples(second, channels=2).tobytes() for second in range(seconds))
+    return make_mp3(path, b"".join(burst + silence[len(burst):] for burst in bursts))
 
 
 def make_music_of(path, frames):
-    """An MP3 of exactly `frames` stereo frames at RATE, a quiet tone, made
-    as make_click_track makes its (the Info tag keeps the length exact)."""
-    wav = path + ".wav"
-    with wave.open(wav, "wb") as out:
-        out.setnchannels(2)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        period = array.array("h", (int(2000 * math.sin(2 * math.pi * i / 100))
-                                   for i in range(100) for _ in range(2))).tobytes()
-        whole, rest = divmod(frames, 100)
-        out.writeframes(period * whole + period[:rest * 4])
-    try:
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame",
-                        "-b:a", "192k", path], check=True, timeout=120)
-    finally:
-        os.remove(wav)
-    return path
+    """An MP3 of exactly `frames` stereo frames, a quiet tone."""
+    period = array.array("h", (int(2000 * math.sin(2 * math.pi * i / 100))
+                               for i in range(100) for _ in range(2))).tobytes()
+    whole, rest = divmod(frames, 100)
+    return make_mp3(path, period * whole + period[:rest * 4])
 
 
 # Below the audio server's sink thread (5), above everything else.
