@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
     channel.playThrough(output.get());
     output->replace([&channel, &decoder] { channel.start(decoder.get()); });
     for (std::uint32_t next = 0; next * 1000 < decoder->lengthMs();) {
-        const std::optional<double> heard = channel.heardSeconds();
+        const std::optional<audio::Heard> heard = channel.heard();
         if (!heard) {
             std::fprintf(stderr, "wasapi_clock_report: the output was lost\n");
             return 1;
         }
-        if (*heard >= next) {
+        if (heard->frames >= std::uint64_t{next} * heard->rate) {
             std::printf("%u %.6f\n", static_cast<unsigned>(next++), counterSeconds());
             std::fflush(stdout);
         }
