@@ -66,12 +66,21 @@ install_npm() {
   command -v npm >/dev/null || install_missing npm
 }
 
-# Configures and builds into the given directory with the given extra options.
+# Configures and builds into the given directory with the given extra options;
+# after a --, only the targets named there. Usage: build_into DIR [OPTION...] [-- TARGET...]
 build_into() {
   local dir=$1
   shift
-  cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)" >/dev/null
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}" >/dev/null
 }
 
 # Uses $DISPLAY when an X server answers there; otherwise starts Xvfb on a
