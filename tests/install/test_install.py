@@ -14,10 +14,12 @@ GENERATOR = os.environ["VURNTALVEK_CMAKE_GENERATOR"]
 
 PROGRAMS = ["vurntalvek", "vurntalvek-capture"]
 MUSIC = "mavko_boost.mp3"
+MAN_PAGES = {f"share/man/man1/{name}.1.gz" for name in PROGRAMS}
 # Every file the install puts under its prefix, and the package under /usr.
 INSTALLED = {
     *(f"bin/{name}" for name in PROGRAMS),
     f"share/vurntalvek/{MUSIC}",
+    *MAN_PAGES,
     "share/doc/vurntalvek/copyright",
     "share/doc/vurntalvek/changelog.gz",
 }
@@ -75,7 +77,7 @@ class Scratch(unittest.TestCase):
 
 
 class InstallTest(Scratch):
-    def test_programs_go_to_bin_and_the_soundtrack_to_share(self):
+    def test_programs_go_to_bin_the_soundtrack_and_manual_pages_to_share(self):
         run(CMAKE, "--install", BUILD, "--prefix", self.scratch)
         self.assertEqual(files_under(self.scratch), INSTALLED)
         for name in PROGRAMS:
@@ -115,7 +117,7 @@ class DebianPackageTest(Scratch):
     def test_recommends_ffmpeg_for_the_captures_videos(self):
         self.assertIn("ffmpeg", package_names(self.field("Recommends")))
 
-    def test_holds_the_programs_and_the_soundtrack_under_usr(self):
+    def test_holds_the_programs_the_soundtrack_and_manual_pages_under_usr(self):
         self.assertEqual(self.field("Package"), "vurntalvek")
         run("dpkg-deb", "--extract", self.deb, self.scratch, timeout=60)
         self.assertEqual(files_under(self.scratch), {f"usr/{path}" for path in INSTALLED})
