@@ -25,11 +25,12 @@ char* vurn_page_query();
 
 // Controls.js: the player controls and what a phone's browser offers.
 using ControlCommand = int (*)(int kind, double value);
-void vurn_controls_listen(ControlCommand command);
+void vurn_controls_listen(ControlCommand command, const char* kinds);
 void vurn_controls_show();
-void vurn_controls_at(double nowMs, double endMs, int paused, const char* text);
+void vurn_controls_at(double nowMs, double endMs, const char* state, const char* text);
 void vurn_controls_hide();
 int vurn_controls_focused();
+int vurn_controls_typing();
 int vurn_page_touch();
 void vurn_page_fullscreen(int on);
 int vurn_page_fullscreen_wanted();

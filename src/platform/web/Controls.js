@@ -6,10 +6,14 @@
 // give back. What the controls ask for goes to the program through one
 // callback, command(kind, value), run in the event that asked.
 mergeInto(LibraryManager.library, {
+  $VurnControls__deps: ['$VurnSlider', '$VurnLink'],
   $VurnControls: {
-    // The program's callback and what the controls last showed.
+    // The program's callback, the numbers of its commands by name, and
+    // what the controls last showed: the state is one of the program's
+    // (playing, paused, ended, stopped), null while they are not shown.
     command: null,
-    shown: {now: -1, end: -1, paused: null, text: ''},
+    kinds: {},
+    shown: {now: -1, end: -1, state: null, text: ''},
     hideTimer: 0,
     dragging: false,
     // Full screen as last asked for, and whether the browser is still on
@@ -18,8 +22,18 @@ mergeInto(LibraryManager.library, {
     wakeLock: null,
     listening: false,
 
-    // The kinds of command the program takes (Page.cpp keeps the same).
-    kinds: {tap: 0, playPause: 1, back: 2, forward: 3, seek: 4},
+    // What the play control shows in each state, and whether the controls
+    // that move in time work then.
+    looks: {
+      playing: {label: 'Pause', icon: '<path d="M7 5h4v14H7zM13 5h4v14h-4z" fill="currentColor"/>',
+                moves: true},
+      paused: {label: 'Play', icon: '<path d="M8 5v14l11-7z" fill="currentColor"/>', moves: true},
+      ended: {label: 'Play again', icon: '<path d="M5 12a7 7 0 1 0 2.05-4.95M5 4v5h5" ' +
+              'fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" ' +
+              'stroke-linejoin="round"/>', moves: false},
+      stopped: {label: 'Play', icon: '<path d="M8 5v14l11-7z" fill="currentColor"/>',
+                moves: false, stopped: true},
+    },
 
     inFullscreen: function() {
       return !!(document.fullscreenElement || document.webkitFullscreenElement);
@@ -48,7 +62,7 @@ mergeInto(LibraryManager.library, {
     hideSoon: function() {
       var controls = VurnControls.element('controls');
       var held = VurnControls.dragging || controls.contains(document.activeElement) ||
-          VurnControls.shown.paused !== false;
+          VurnControls.shown.state !== 'playing';
       if (held) {
         VurnControls.hideTimer = setTimeout(VurnControls.hideSoon, 3000);
       } else {
@@ -56,31 +70,48 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The address of this page at `ms`: its parameters kept, t= set.
-    linkAt: function(ms) {
-      var url = new URL(location.href);
-      url.searchParams.set('t', (ms / 1000).toFixed(3));
-      return url.href;
-    },
-
+    // Shares the address of this moment, or copies it; where the browser
+    // lets do neither, or refuses, it is shown selected, to be copied.
     shareLink: function() {
-      var url = VurnControls.linkAt(VurnControls.shown.now);
-      var done = function(what) {
-        var button = VurnControls.element('link');
-        button.setAttribute('aria-label', what);
-        setTimeout(function() {
-          button.setAttribute('aria-label', VurnControls.linkLabel());
-        }, 2000);
+      var shown = VurnControls.shown;
+      var url = VurnLink.address(location.href, shown.now, shown.end);
+      var offer = function() {
+        VurnControls.showAddress(url, 'Copy this link:');
+      };
+      var copy = function() {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) {
+          offer();
+          return;
+        }
+        navigator.clipboard.writeText(url).then(function() {
+          VurnControls.showAddress(url, 'Link copied:');
+        }, offer);
       };
       if (navigator.share) {
-        navigator.share({title: 'VurnTalvek', url: url}).then(function() {
-          done('Link shared');
-        }, function() {});
-      } else if (navigator.clipboard) {
-        navigator.clipboard.writeText(url).then(function() {
-          done('Link copied');
-        }, function() {});
+        navigator.share({title: 'VurnTalvek', url: url}).catch(function(error) {
+          // Cancelled by the person, who saw the share sheet.
+          if (!error || error.name !== 'AbortError') {
+            copy();
+          }
+        });
+      } else {
+        copy();
       }
+    },
+
+    showAddress: function(url, said) {
+      var field = VurnControls.element('address-text');
+      VurnControls.element('address-said').textContent = said;
+      field.value = url;
+      VurnControls.element('address').hidden = false;
+      field.focus();
+      field.select();
+      VurnControls.show();
+    },
+
+    closeAddress: function() {
+      VurnControls.element('address').hidden = true;
+      VurnControls.element('link').focus();
     },
 
     linkLabel: function() {
@@ -125,7 +156,7 @@ mergeInto(LibraryManager.library, {
     // Held while it plays and the page is seen; the browser lets it go when
     // the page is hidden, and it is taken again on return.
     keepAwake: function() {
-      var wanted = VurnControls.shown.paused === false && document.visibilityState === 'visible';
+      var wanted = VurnControls.shown.state === 'playing' && document.visibilityState === 'visible';
       var lock = VurnControls.wakeLock;
       if (wanted && !lock && navigator.wakeLock) {
         VurnControls.wakeLock = 'asking';
@@ -153,7 +184,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var shown = VurnControls.shown;
-      session.playbackState = shown.paused === null ? 'none' : shown.paused ? 'paused' : 'playing';
+      session.playbackState = {playing: 'playing', paused: 'paused', stopped: 'paused'}[shown.state] ||
+          'none';
       if (positionChanged && session.setPositionState && shown.end > 0) {
         session.setPositionState({duration: shown.end / 1000, playbackRate: 1,
                                   position: Math.min(shown.now, shown.end) / 1000});
@@ -190,15 +222,18 @@ mergeInto(LibraryManager.library, {
         if (!tapped || send(kinds.tap)) {
           return;
         }
-        if (VurnControls.element('controls').classList.contains('gone')) {
-          VurnControls.show();
-        } else {
+        var state = VurnControls.shown.state;
+        var pausable = state === 'playing' || state === 'paused';
+        if (pausable && !VurnControls.element('controls').classList.contains('gone')) {
           send(kinds.playPause);
-          VurnControls.show();
         }
+        VurnControls.show();
       }, {passive: false});
+      // The address shown to copy keeps its menu, which copies it.
       document.addEventListener('contextmenu', function(event) {
-        event.preventDefault();
+        if (event.target !== VurnControls.element('address-text')) {
+          event.preventDefault();
+        }
       });
       document.addEventListener('pointermove', function(event) {
         if (event.pointerType === 'mouse') {
@@ -232,11 +267,30 @@ mergeInto(LibraryManager.library, {
         VurnControls.shareLink();
         VurnControls.show();
       });
+      VurnControls.element('address-close').addEventListener('click', VurnControls.closeAddress);
+      // Escape closes the address, and does not also end the show.
+      VurnControls.element('address').addEventListener('keydown', function(event) {
+        if (event.key === 'Escape') {
+          event.stopPropagation();
+          VurnControls.closeAddress();
+        }
+      });
       time.addEventListener('pointerdown', function() {
         VurnControls.dragging = true;
       });
       time.addEventListener('input', function() {
-        send(kinds.seek, Math.round(Number(time.value) * 1000));
+        send(kinds.seek, VurnSlider.pointedTarget(time.value, VurnControls.shown.end));
+        VurnControls.show();
+      });
+      // The slider's keys are the player's steps, not the browser's.
+      time.addEventListener('keydown', function(event) {
+        var shown = VurnControls.shown;
+        var target = VurnSlider.keyTarget(event.key, shown.now, shown.end);
+        if (target === null) {
+          return;
+        }
+        event.preventDefault();
+        send(kinds.seek, target);
         VurnControls.show();
       });
       time.addEventListener('change', function() {
@@ -266,12 +320,13 @@ mergeInto(LibraryManager.library, {
           }
         };
         handle('play', function() {
-          if (VurnControls.shown.paused) {
+          var state = VurnControls.shown.state;
+          if (state === 'paused' || state === 'ended') {
             send(kinds.playPause);
           }
         });
         handle('pause', function() {
-          if (VurnControls.shown.paused === false) {
+          if (VurnControls.shown.state === 'playing') {
             send(kinds.playPause);
           }
         });
@@ -292,8 +347,13 @@ mergeInto(LibraryManager.library, {
   // asked, from now on (before the show starts: the first tap starts it),
   // and calls command(kind, value) for each; a tap gives the program the
   // first say (it may start the show).
+  // `kinds` names the commands, in the order of their numbers.
   vurn_controls_listen__deps: ['$VurnControls', '$getWasmTableEntry'],
-  vurn_controls_listen: function(command) {
+  vurn_controls_listen: function(command, kinds) {
+    VurnControls.kinds = {};
+    UTF8ToString(kinds).split(' ').forEach(function(name, number) {
+      VurnControls.kinds[name] = number;
+    });
     VurnControls.command = function(kind, value) {
       return {{{ makeDynCall('iid', 'command') }}}(kind, value);
     };
@@ -303,26 +363,29 @@ mergeInto(LibraryManager.library, {
   // Shows the controls over the picture.
   vurn_controls_show__deps: ['$VurnControls'],
   vurn_controls_show: function() {
+    // Shown already (paused as the context came back), they stay.
     var controls = VurnControls.element('controls');
-    controls.hidden = false;
-    controls.classList.add('gone');
+    if (controls.hidden) {
+      controls.hidden = false;
+      controls.classList.add('gone');
+    }
   },
 
-  // What the controls show: `text` at nowMs of endMs, paused or playing.
+  // What the controls show: `text` at nowMs of endMs, in `state`.
   vurn_controls_at__deps: ['$VurnControls'],
-  vurn_controls_at: function(nowMs, endMs, paused, text) {
+  vurn_controls_at: function(nowMs, endMs, state, text) {
     var shown = VurnControls.shown;
-    var pausedNow = !!paused;
-    if (shown.now === nowMs && shown.end === endMs && shown.paused === pausedNow) {
+    var stateNow = UTF8ToString(state);
+    if (shown.now === nowMs && shown.end === endMs && shown.state === stateNow) {
       return;
     }
     // Played on: a frame's step. Anything else moved the position.
-    var jumped = shown.end !== endMs || shown.paused !== pausedNow ||
+    var jumped = shown.end !== endMs || shown.state !== stateNow ||
         nowMs < shown.now || nowMs > shown.now + 1000;
-    var resumed = shown.paused === true && !pausedNow;
+    var resumed = shown.state !== 'playing' && stateNow === 'playing';
     shown.now = nowMs;
     shown.end = endMs;
-    shown.paused = pausedNow;
+    shown.state = stateNow;
     shown.text = UTF8ToString(text);
     var time = VurnControls.element('time');
     time.max = String(endMs / 1000);
@@ -331,18 +394,25 @@ mergeInto(LibraryManager.library, {
     }
     time.setAttribute('aria-valuetext', shown.text);
     VurnControls.element('clock').textContent = shown.text;
+    var look = VurnControls.looks[stateNow];
     var play = VurnControls.element('play');
-    var label = pausedNow ? 'Play' : 'Pause';
-    if (play.getAttribute('aria-label') !== label) {
-      play.setAttribute('aria-label', label);
-      play.innerHTML = pausedNow ? '&#9654;' : '&#10074;&#10074;';
+    if (play.getAttribute('aria-label') !== look.label || play.disabled !== !!look.stopped) {
+      play.setAttribute('aria-label', look.label);
+      play.innerHTML = '<svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true">' +
+          look.icon + '</svg>';
+      play.disabled = !!look.stopped;
+      ['back', 'forward', 'time'].forEach(function(id) {
+        VurnControls.element(id).disabled = !look.moves;
+      });
     }
     if (jumped) {
       VurnControls.tellSession(true);
       VurnControls.keepAwake();
     }
-    // Shown while paused, they go about 3 s into the play that follows.
-    if (resumed && !VurnControls.element('controls').classList.contains('gone')) {
+    // Shown while paused, they go about 3 s into the play that follows; the
+    // end and a lost picture show them, and what a press does now.
+    var gone = VurnControls.element('controls').classList.contains('gone');
+    if ((resumed && !gone) || !look.moves) {
       VurnControls.show();
     }
   },
@@ -352,7 +422,8 @@ mergeInto(LibraryManager.library, {
   vurn_controls_hide: function() {
     var controls = VurnControls.element('controls');
     controls.hidden = true;
-    VurnControls.shown.paused = null;
+    VurnControls.element('address').hidden = true;
+    VurnControls.shown.state = null;
     VurnControls.shown.now = -1;
     VurnControls.tellSession(false);
     VurnControls.keepAwake();
@@ -365,6 +436,12 @@ mergeInto(LibraryManager.library, {
     var active = document.activeElement;
     return active && active !== document.body &&
         VurnControls.element('controls').contains(active) ? 1 : 0;
+  },
+
+  // Whether the focus is in the link's address, which takes every key.
+  vurn_controls_typing__deps: ['$VurnControls'],
+  vurn_controls_typing: function() {
+    return document.activeElement === VurnControls.element('address-text') ? 1 : 0;
   },
 
   // Whether the device is worked by touch: its main pointer is a finger.
