@@ -1,8 +1,17 @@
 #pragma once
 
-// The fragment stages the benchmark compares: the shipped ones (compiled into
-// the scenes library) and the plain transcriptions kept in bench/baseline.
-extern const char talvekFragmentSource[];
-extern const char vurnFragmentSource[];
+// The plain transcriptions kept in bench/baseline, which the benchmark and the
+// stage equivalence test compare the shipped stages (scenes/SceneStage.h) with,
+// each under its scene's id in timeline::scenes.
 extern const char baselineTalvekSource[];
 extern const char baselineVurnSource[];
+
+struct Baseline {
+    const char* scene;
+    const char* source;
+};
+
+inline const Baseline baselines[] = {
+    {"tunnel", baselineTalvekSource},
+    {"lattice", baselineVurnSource},
+};

@@ -5,25 +5,22 @@
 // once per process): without arguments this program runs itself once per row
 // of the table.
 // Usage: playback_bench [SECONDS]   (default 8; the music lasts 10)
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
 #include "Timeline.h"
+#include "app/Demo.h"
 #include "app/MusicClock.h"
 #include "platform/Audio.h"
-#include "app/Demo.h"
 #include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
-
-extern char** environ;
+#include "scenes/ScenePart.h"
 
 namespace {
 
@@ -86,13 +83,13 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
                      describe(*demo.failure, settings).c_str());
         return 1;
     }
-    TalvekPart tunnel;
-    VurnPart lattice;
+    ScenePart tunnel(timeline::scene("tunnel"));
+    ScenePart lattice(timeline::scene("lattice"));
     const bool isTunnel = std::strcmp(scene, "tunnel") == 0;
     // The last tunnel row and the first lattice row.
-    ShiftedPart shown(isTunnel ? static_cast<Part&>(tunnel) : lattice,
-                      isTunnel ? timeline::lastStartMs(timeline::Scene::tunnel)
-                               : timeline::firstStartMs(timeline::Scene::lattice));
+    ShiftedPart shown(
+        isTunnel ? static_cast<Part&>(tunnel) : lattice,
+        isTunnel ? timeline::lastStartMs("tunnel") : timeline::firstStartMs("lattice"));
     demo.addEntry(&shown, 0, ms);
     NotingClock clock(demo);
     if (!demo.run(clock)) {
@@ -127,34 +124,24 @@ struct Result {
     double fps() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
 };
 
+// One run in a process of its own; what it said on stderr is passed on.
 Result runChild(const char* self, const char* scene, const char* scale, const char* seconds) {
-    int pipeEnds[2];
     Result result;
-    if (pipe(pipeEnds) != 0) {
+    // The run's seconds, and a minute for the window, the music and the GL to start.
+    const auto timeout =
+        std::chrono::milliseconds(static_cast<long>(std::atof(seconds) * 1000) + 60000);
+    ProgramResult run;
+    try {
+        run = runProgram({self, "--run", scene, scale, seconds}, timeout);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "playback_bench: %s\n", error.what());
         return result;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* argv[] = {self, "--run", scene, scale, seconds, nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return result;
-    }
-    FILE* output = fdopen(pipeEnds[0], "r");
+    std::fputs(run.err.c_str(), stderr);
     result.ok =
-        std::fscanf(output, "%ld %lf %ld %lf %lf %lf", &result.frames, &result.seconds,
-                    &result.late, &result.lowScale, &result.medianScale, &result.highScale) == 6;
-    std::fclose(output);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.ok = result.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::sscanf(run.out.c_str(), "%ld %lf %ld %lf %lf %lf", &result.frames, &result.seconds,
+                    &result.late, &result.lowScale, &result.medianScale, &result.highScale) == 6 &&
+        run.status == 0;
     return result;
 }
 

@@ -1,5 +1,5 @@
-// Draws each scene into a 1280x720 offscreen target at the times of
-// SceneTimes.h and at the scales the frame loop chooses from, and reports the
+// Draws each scene into a 1280x720 offscreen target at its looks
+// (timeline::scenes) and at the scales the frame loop chooses from, and reports the
 // median ms per frame as a ratio to the exact frame, and how close the picture
 // stays: the PSNR against the exact frame of the shipped bring-up and of a
 // bilinear stretch of the whole frame drawn at the reduced size.
@@ -14,12 +14,13 @@
 
 #include "BenchmarkFlags.h"
 #include "MedianReporter.h"
-#include "SceneTimes.h"
-#include "StageSources.h"
 #include "OffscreenContext.h"
+#include "Psnr.h"
+#include "Timeline.h"
 #include "render/OffscreenTarget.h"
 #include "render/ShaderProgram.h"
 #include "render/StageVariants.h"
+#include "scenes/SceneStage.h"
 
 namespace {
 
@@ -32,17 +33,12 @@ struct Stages {
     StageVariants variants;
 };
 
-struct Scene {
-    const char* name;
-    const char* source;
-    std::vector<float> times;
-};
-
-std::unique_ptr<Stages> build(const Scene& scene) {
+std::unique_ptr<Stages> build(const timeline::Scene& scene) {
     auto stages = std::make_unique<Stages>();
     std::string error;
-    if (!buildSceneProgram(stages->exact, scene.source, scene.name, error) ||
-        !stages->variants.build(scene.source, scene.name, error)) {
+    const std::string source = sceneStage(scene).value();
+    if (!buildSceneProgram(stages->exact, source.c_str(), scene.name, error) ||
+        !stages->variants.build(source.c_str(), scene.name, error)) {
         std::fprintf(stderr, "scale_bench: %s\n", error.c_str());
         return nullptr;
     }
@@ -74,19 +70,6 @@ std::vector<std::uint8_t> stretched(OffscreenContext& gl, Stages& stages, float 
     return gl.readPixels();
 }
 
-// Over the three colour channels, in dB; infinite for equal pictures.
-double psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    double squares = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (i % 4 != 3) {
-            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
-            squares += d * d;
-        }
-    }
-    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
-    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
-
 // Timed: one frame at the scale, finished, so the rasteriser's threads are included.
 void drawFrames(benchmark::State& state, OffscreenContext& gl, Stages& stages, float seconds,
                 float scale) {
@@ -97,9 +80,9 @@ void drawFrames(benchmark::State& state, OffscreenContext& gl, Stages& stages, f
     }
 }
 
-std::string benchmarkName(const Scene& scene, float seconds, float scale) {
+std::string benchmarkName(const timeline::Scene& scene, float seconds, float scale) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s/t=%.1f/scale=%.2f", scene.name, seconds, scale);
+    std::snprintf(name, sizeof name, "%s/t=%.1f/scale=%.2f", scene.id, seconds, scale);
     return name;
 }
 
@@ -116,21 +99,16 @@ int main(int argc, char** argv) {
     }
 
     OffscreenContext gl(width, height);
-    const std::vector<Scene> scenes = {
-        {"tunnel", talvekFragmentSource, {scenetimes::tunnel.begin(), scenetimes::tunnel.end()}},
-        {"lattice", vurnFragmentSource, {scenetimes::lattice.begin(), scenetimes::lattice.end()}},
-    };
-
     std::vector<std::unique_ptr<Stages>> built;
     std::vector<std::vector<std::vector<Closeness>>> closeness;
-    for (const Scene& scene : scenes) {
+    for (const timeline::Scene& scene : timeline::scenes) {
         built.push_back(build(scene));
         if (!built.back()) {
             return 1;
         }
         Stages& stages = *built.back();
         closeness.emplace_back();
-        for (const float seconds : scene.times) {
+        for (const float seconds : scene.looks) {
             const std::vector<std::uint8_t> exact = drawn(gl, stages, seconds, 1.0f);
             closeness.back().emplace_back();
             for (const float scale : scales) {
@@ -159,13 +137,14 @@ int main(int argc, char** argv) {
         std::printf(" %7.2f %15.2f", scales[i], scales[i]);
     }
     std::printf("\n");
-    for (std::size_t s = 0; s < scenes.size(); ++s) {
-        for (std::size_t t = 0; t < scenes[s].times.size(); ++t) {
-            const float seconds = scenes[s].times[t];
-            const double exactMs = reporter.medianMs(benchmarkName(scenes[s], seconds, 1.0f));
-            std::printf("%-8s %6.1f %8.1f", scenes[s].name, seconds, exactMs);
+    for (std::size_t s = 0; s < std::size(timeline::scenes); ++s) {
+        const timeline::Scene& scene = timeline::scenes[s];
+        for (std::size_t t = 0; t < scene.looks.size(); ++t) {
+            const float seconds = scene.looks.begin()[t];
+            const double exactMs = reporter.medianMs(benchmarkName(scene, seconds, 1.0f));
+            std::printf("%-8s %6.1f %8.1f", scene.id, seconds, exactMs);
             for (std::size_t i = 1; i < std::size(scales); ++i) {
-                const double ms = reporter.medianMs(benchmarkName(scenes[s], seconds, scales[i]));
+                const double ms = reporter.medianMs(benchmarkName(scene, seconds, scales[i]));
                 const Closeness& c = closeness[s][t][i];
                 std::printf(" %7.3f %7.1f/%7.1f", exactMs > 0.0 ? ms / exactMs : 0.0, c.shipped,
                             c.stretch);

@@ -1,5 +1,5 @@
-// Renders each scene into a 1280x720 offscreen target at the times of
-// SceneTimes.h, baseline and shipped stage side by side, and reports the median
+// Renders each scene with a baseline into a 1280x720 offscreen target at its
+// looks (timeline::scenes), baseline and shipped stage side by side, and reports the median
 // ms per frame and their ratio. Google Benchmark flags apply; defaults below.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -12,22 +12,16 @@
 
 #include "BenchmarkFlags.h"
 #include "MedianReporter.h"
-#include "SceneTimes.h"
-#include "StageSources.h"
 #include "OffscreenContext.h"
+#include "StageSources.h"
+#include "Timeline.h"
 #include "render/ShaderProgram.h"
+#include "scenes/SceneStage.h"
 
 namespace {
 
 constexpr int width = 1280;
 constexpr int height = 720;
-
-struct Scene {
-    const char* name;
-    const char* baselineSource;
-    const char* shippedSource;
-    std::vector<float> times;
-};
 
 // Timed: one full-screen pass, finished, so the software rasteriser's threads are included.
 void drawFrames(benchmark::State& state, OffscreenContext& gl, ShaderProgram& program,
@@ -68,31 +62,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     OffscreenContext& gl = *context;
-    const std::vector<Scene> scenes = {
-        {"tunnel",
-         baselineTalvekSource,
-         talvekFragmentSource,
-         {scenetimes::tunnel.begin(), scenetimes::tunnel.end()}},
-        {"lattice",
-         baselineVurnSource,
-         vurnFragmentSource,
-         {scenetimes::lattice.begin(), scenetimes::lattice.end()}},
-    };
-
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     std::vector<MedianReporter::Pair> pairs;
-    for (const Scene& scene : scenes) {
-        programs.push_back(buildWarm(gl, scene.baselineSource, scene.name));
+    for (const Baseline& stages : baselines) {
+        const timeline::Scene& scene = timeline::scene(stages.scene);
+        programs.push_back(buildWarm(gl, stages.source, scene.name));
         ShaderProgram* baseline = programs.back().get();
-        programs.push_back(buildWarm(gl, scene.shippedSource, scene.name));
+        programs.push_back(buildWarm(gl, sceneStage(scene).value().c_str(), scene.name));
         ShaderProgram* shipped = programs.back().get();
         if (!baseline || !shipped) {
             return 1;
         }
-        for (float seconds : scene.times) {
+        for (float seconds : scene.looks) {
             char prefix[64];
-            std::snprintf(prefix, sizeof prefix, "%s/t=%.1f/", scene.name, seconds);
-            MedianReporter::Pair pair{scene.name, seconds, std::string(prefix) + "baseline",
+            std::snprintf(prefix, sizeof prefix, "%s/t=%.1f/", scene.id, seconds);
+            MedianReporter::Pair pair{scene.id, seconds, std::string(prefix) + "baseline",
                                       std::string(prefix) + "shipped"};
             for (const auto& [name, program] : {std::make_pair(pair.baselineName, baseline),
                                                 std::make_pair(pair.shippedName, shipped)}) {

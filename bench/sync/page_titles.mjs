@@ -7,10 +7,7 @@
 // The readings go through a DevTools session of their own: playwright's
 // evaluate would count as a user's gesture.
 // Usage: node page_titles.mjs URL SECONDS
-import { createRequire } from 'node:module';
-
-const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+import { launchBrowser } from '../../tests/web/browser.mjs';
 
 const [url, seconds] = [process.argv[2], Number(process.argv[3])];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -63,15 +60,7 @@ async function clockOffset(devtools) {
   return best.offset;
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  timeout: 60000,
-  ignoreDefaultArgs: ['--mute-audio'],
-  args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
-});
+const browser = await launchBrowser([], { sound: true });
 try {
   // Small: WebGL 2 on SwiftShader draws about a third as fast as llvmpipe.
   const page = await browser.newPage({ viewport: { width: 320, height: 180 } });

@@ -4,14 +4,16 @@
 
 Presentation::Presentation(const Settings& settings) : demo_(settings) {
     if (!demo_.failure) {
-        tunnel_ = std::make_unique<TalvekPart>();
-        lattice_ = std::make_unique<VurnPart>();
-        addTimelineRows(demo_, *tunnel_, *lattice_);
+        std::vector<Part*> parts;
+        for (const timeline::Scene& scene : timeline::scenes) {
+            scenes_.push_back(std::make_unique<ScenePart>(scene));
+            parts.push_back(scenes_.back().get());
+        }
+        addTimelineRows(demo_, parts);
     }
 }
 
 Presentation::~Presentation() {
     demo_.clear();
-    tunnel_.reset();
-    lattice_.reset();
+    scenes_.clear();
 }

@@ -2,15 +2,15 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/Demo.h"
 #include "app/Settings.h"
 #include "app/StartupFailure.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "scenes/ScenePart.h"
 
 // The presentation as every program plays it: the Demo with its window and
-// music, the two scenes, and the timeline's rows, the last one ending with
+// music, a part for each of the timeline's scenes, and its rows, the last one ending with
 // the music.
 class Presentation {
 public:
@@ -27,6 +27,5 @@ public:
 private:
     Demo demo_;
     // Made once the Demo has its GL context, and deleted while it still has it.
-    std::unique_ptr<TalvekPart> tunnel_;
-    std::unique_ptr<VurnPart> lattice_;
+    std::vector<std::unique_ptr<ScenePart>> scenes_;
 };

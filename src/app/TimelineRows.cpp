@@ -5,10 +5,10 @@
 #include "Timeline.h"
 #include "app/Demo.h"
 
-void addTimelineRows(Demo& demo, Part& tunnel, Part& lattice) {
+void addTimelineRows(Demo& demo, const std::vector<Part*>& parts) {
     for (std::size_t i = 0; i < std::size(timeline::rows); ++i) {
         const timeline::Row& row = timeline::rows[i];
-        Part& part = row.scene == timeline::Scene::tunnel ? tunnel : lattice;
-        demo.addEntry(&part, row.startMs, timeline::rowEndMs(i, demo.musicLengthMs()));
+        demo.addEntry(parts.at(timeline::sceneIndex(row.scene)), row.startMs,
+                      timeline::rowEndMs(i, demo.musicLengthMs()));
     }
 }

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "capture/ChildProcess.h"
 #include "capture/FrameSink.h"
 #include "capture/PendingFile.h"
+#include "platform/ChildProcess.h"
 
 // An H.264 video with the music cut to the captured frames, made by the
 // ffmpeg program from raw frames on its standard input and the sound as the

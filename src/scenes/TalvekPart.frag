@@ -1,5 +1,6 @@
 // Glass-prism tunnel. No version directive: this is GLSL 1.10, which turns no
-// integer into a float, so every literal carries its decimal point.
+// integer into a float, so every literal carries its decimal point. Built
+// after timeline::stageHead, which defines the fades' times.
 
 uniform float iGlobalTime;
 uniform vec4 iResolution;
@@ -173,19 +174,22 @@ vec3 sceneColour(vec2 fragCoord) {
 }
 
 // Scanlines, vignette and fades. They depend on the pixel's place, so they are
-// applied at the window's size also when the scene is drawn smaller.
+// applied at the window's size also when the scene is drawn smaller. The
+// fades' times come from the timeline, in the head before this text; the
+// scanlines settle as the fade in begins.
 vec3 finish(vec3 col, vec2 uv) {
     float t = iGlobalTime;
-    vec3 scan = vec3(sin(uv.y * 100.0 * (t - 1.0)),
-                     sin(uv.y * 200.0 * (t - 1.0)),
-                     sin(uv.y * 300.0 * (t - 1.0)));
-    col *= mix(scan, vec3(1.0, 1.0, 1.0), min(0.9, max(0.0, t - 1.0)));
+    float risen = t - fadeInStart;
+    vec3 scan = vec3(sin(uv.y * 100.0 * risen),
+                     sin(uv.y * 200.0 * risen),
+                     sin(uv.y * 300.0 * risen));
+    col *= mix(scan, vec3(1.0, 1.0, 1.0), min(0.9, max(0.0, risen)));
 
     vec2 dist = uv - vec2(0.5, 0.5);
     col *= max(0.0, 1.0 - dot(dist, dist));
 
-    col *= min(1.0, max(0.0, t - 1.0));
-    col *= max(0.0, min(1.0, 77.0 - t));
+    col *= clamp(risen / (fadeInEnd - fadeInStart), 0.0, 1.0);
+    col *= clamp((fadeOutEnd - t) / (fadeOutEnd - fadeOutStart), 0.0, 1.0);
     return col * 1.25;
 }
 

@@ -70,7 +70,7 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps,
     run.musicMs = demo.musicLengthMs();
     NotingPart tunnel("tunnel", run.calls);
     NotingPart lattice("lattice", run.calls);
-    addTimelineRows(demo, tunnel, lattice);
+    addTimelineRows(demo, {&tunnel, &lattice});
     CaptureClock clock(frameTimes(fromMs, span, fps), [&](std::size_t index) {
         run.keptIndices.push_back(index);
         return true;
@@ -82,13 +82,13 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps,
 
 // The part the schedule shows at `ms`.
 std::string partAt(std::uint32_t ms) {
-    timeline::Scene scene = timeline::rows[0].scene;
+    std::string_view scene = timeline::rows[0].scene;
     for (const timeline::Row& row : timeline::rows) {
         if (row.startMs <= ms) {
             scene = row.scene;
         }
     }
-    return scene == timeline::Scene::tunnel ? "tunnel" : "lattice";
+    return std::string(scene);
 }
 
 std::vector<Call> renders(const std::vector<Call>& calls) {

@@ -13,8 +13,7 @@
 #include "TempFolder.h"
 #include "Timeline.h"
 #include "render/OffscreenTarget.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "scenes/ScenePart.h"
 
 namespace {
 
@@ -147,8 +146,8 @@ protected:
 };
 
 TEST_F(CapturedFramesTest, TunnelFramesAndTheSwitchToTheLatticeOnItsFirstMillisecond) {
-    TalvekPart tunnel;
-    VurnPart lattice;
+    ScenePart tunnel(timeline::scene("tunnel"));
+    ScenePart lattice(timeline::scene("lattice"));
     ASSERT_TRUE(tunnel.init());
     ASSERT_TRUE(lattice.init());
     const std::uint32_t cut = rows[1].startMs;
@@ -161,7 +160,7 @@ TEST_F(CapturedFramesTest, TunnelFramesAndTheSwitchToTheLatticeOnItsFirstMillise
 }
 
 TEST_F(CapturedFramesTest, TunnelAgainFromExactlyTheEndOfTheFirstLatticeRow) {
-    TalvekPart tunnel;
+    ScenePart tunnel(timeline::scene("tunnel"));
     ASSERT_TRUE(tunnel.init());
 
     const std::uint32_t cut = rows[2].startMs;
@@ -172,8 +171,8 @@ TEST_F(CapturedFramesTest, TunnelAgainFromExactlyTheEndOfTheFirstLatticeRow) {
 }
 
 TEST_F(CapturedFramesTest, AScaledCaptureDrawsThroughTheReducedPassAndBringUp) {
-    TalvekPart tunnel;
-    VurnPart lattice;
+    ScenePart tunnel(timeline::scene("tunnel"));
+    ScenePart lattice(timeline::scene("lattice"));
     ASSERT_TRUE(tunnel.init());
     ASSERT_TRUE(lattice.init());
     const std::uint32_t cut = rows[1].startMs;
@@ -187,8 +186,8 @@ TEST_F(CapturedFramesTest, AScaledCaptureDrawsThroughTheReducedPassAndBringUp) {
 }
 
 TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) {
-    VurnPart firstVisit;
-    VurnPart secondVisit;
+    ScenePart firstVisit(timeline::scene("lattice"));
+    ScenePart secondVisit(timeline::scene("lattice"));
     ASSERT_TRUE(firstVisit.init());
     ASSERT_TRUE(secondVisit.init());
     firstVisit.enter(rows[1].startMs);
@@ -205,8 +204,8 @@ TEST_F(CapturedFramesTest, SecondLatticeVisitRunsAheadAsWhenPlayedFromTheStart) 
 }
 
 TEST_F(CapturedFramesTest, ASupersampledFrameIsTheMeanOfADrawingAtFactorTimesTheSize) {
-    TalvekPart tunnel;
-    VurnPart lattice;
+    ScenePart tunnel(timeline::scene("tunnel"));
+    ScenePart lattice(timeline::scene("lattice"));
     ASSERT_TRUE(tunnel.init());
     ASSERT_TRUE(lattice.init());
     lattice.enter(rows[1].startMs);
@@ -221,7 +220,7 @@ TEST_F(CapturedFramesTest, ASupersampledFrameIsTheMeanOfADrawingAtFactorTimesThe
 }
 
 TEST_F(CapturedFramesTest, SupersamplingAveragesTheScaledDrawingAtFactorTimesTheSize) {
-    TalvekPart tunnel;
+    ScenePart tunnel(timeline::scene("tunnel"));
     ASSERT_TRUE(tunnel.init());
 
     const auto frames = capture(11000, 11500, "2", "0.5", "3");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "WaitUntil.h"
-#include "capture/ChildProcess.h"
+#include "platform/ChildProcess.h"
 
 namespace {
 

@@ -663,6 +663,22 @@ class UnchangedFramesTest(CaptureTestCase):
                 self.assertEqual(self.hashes(out), [self.BEFORE[k] for k in numbers])
                 self.assertEqual(len(numbers), 8 if shard is None else 3)
 
+    # From 1 s at 4 fps: black as the fade in begins, rising, and risen at 2 s.
+    FADE_IN = ["cf37ea53b41f8e63b1df3e6d4e06d31e5582d3e04372f9b340e670570f16f239",
+               "5682a3401d534184bbcdd2be73869d0a1fceeec2f917d50f93fbb40cb7ed08d1",
+               "81a97e58fc84f47e0a08e21a449e0f0f0632fb29862164974a82b056465a0e55",
+               "e59b1e7cd8566dc3311e009ca96f7fcf101713589d7736404b70f48b0582675f",
+               "90aa8420c43343dd4f67ff271876d1a73ec62a91430980c30e51e2dbf7183b6b",
+               "50e85014f2c1462503d04845111aa6ff613296b080d2785d92a9c2f6148957a1"]
+
+    def test_the_fade_in_is_as_before(self):
+        """The frames the tunnel drew when its stage wrote the fade's times
+        itself, before they came from the timeline."""
+        out = self.path("unchanged-fade-in")
+        result = run(*tiny(out, start="1", end="2.5"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(self.hashes(out), self.FADE_IN)
+
 
 class JoinTest(CaptureTestCase):
     """--join makes the video of the frames that shards left in a folder."""

@@ -22,7 +22,7 @@ protected:
         DriverTest::SetUp();
         fake::audioState().lengthMs = 78000;
         demo = std::make_unique<Demo>();
-        addTimelineRows(*demo, t, v);
+        addTimelineRows(*demo, {&t, &v});
         demo->endMs = 78000;
         demo->channel = reinterpret_cast<audio::Channel*>(&channelStandIn);
         fake::log().clear();

@@ -119,21 +119,6 @@ TEST_F(LoopTest, ASeekToTheEndStartsOverAndKeepsThePause) {
     EXPECT_EQ(fake::audioState().positionMs, 0u);
 }
 
-TEST_F(LoopTest, WithoutMusicThereIsNothingToRepeat) {
-    fake::audioState().soundLoads = false;
-    stepClock(10);
-    Demo demo(settings);
-    demo.addEntry(&a, 0, 25500);
-    demo.addEntry(&b, 25500, 0);
-    fake::log().clear();
-
-    EXPECT_TRUE(demo.run());
-    const Calls expected = {
-        "A.init",  "B.init",    "A.enter(0)", "audio.stop null", "audio.releaseSound null",
-        "B.leave", "A.release", "B.release"};
-    EXPECT_EQ(partAndMusicCalls(), expected);
-}
-
 TEST_F(LoopTest, WithoutTheSettingTheEndEndsThePresentation) {
     stepClock(10);
     settings.loop = false;

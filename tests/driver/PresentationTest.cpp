@@ -38,12 +38,12 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
-    addTimelineRows(demo, tunnel, lattice);
+    addTimelineRows(demo, {&tunnel, &lattice});
     demo.run();
 
     Calls expected;
     for (const timeline::Row& row : timeline::rows) {
-        const char* part = row.scene == timeline::Scene::tunnel ? "T" : "L";
+        const char* part = row.scene == "tunnel" ? "T" : "L";
         expected.push_back(entered(part, row.startMs, frameMs));
         expected.push_back(std::string(part) + ".leave");
     }
@@ -60,7 +60,7 @@ TEST_F(DriverTest, ShortMusicEndsInAnEarlierRowAndTheLastRowsPartIsStillLeft) {
     RecordingPart tunnel("T");
     RecordingPart lattice("L");
     Demo demo;
-    addTimelineRows(demo, tunnel, lattice);
+    addTimelineRows(demo, {&tunnel, &lattice});
     demo.run();
 
     // Playback ends inside the lattice row; the tunnel of the last row is still left.

@@ -54,7 +54,7 @@ protected:
     void playMusicOf(std::uint32_t musicMs) {
         fake::audioState().lengthMs = musicMs;
         demo = std::make_unique<Demo>();
-        addTimelineRows(*demo, t, v);
+        addTimelineRows(*demo, {&t, &v});
     }
 
     RecordingPart t{"T"};

@@ -7,29 +7,16 @@
 #include <vector>
 
 #include "GlTest.h"
+#include "Psnr.h"
 #include "render/OffscreenTarget.h"
 #include "render/Renderer.h"
-#include "scenes/TalvekPart.h"
-#include "scenes/VurnPart.h"
+#include "scenes/ScenePart.h"
 
 // The scenes drawn through the frame plans the loop chooses from: exactly, at
 // a reduced size brought up to the window, and refined into the still.
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;
-
-// Over the colour channels, in dB.
-double psnr(const Pixels& a, const Pixels& b) {
-    double squares = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (i % 4 != 3) {
-            const double d = static_cast<double>(a[i]) - static_cast<double>(b[i]);
-            squares += d * d;
-        }
-    }
-    const double mse = squares / (static_cast<double>(a.size()) * 3.0 / 4.0);
-    return mse == 0.0 ? INFINITY : 10.0 * std::log10(255.0 * 255.0 / mse);
-}
 
 struct Shot {
     const char* name;
@@ -45,8 +32,8 @@ public:
     static void SetUpTestSuite() {
         GlTest::SetUpTestSuite();
         if (hasContext()) {
-            tunnel = std::make_unique<TalvekPart>();
-            lattice = std::make_unique<VurnPart>();
+            tunnel = std::make_unique<ScenePart>(timeline::scene("tunnel"));
+            lattice = std::make_unique<ScenePart>(timeline::scene("lattice"));
             built = tunnel->init() && lattice->init();
             lattice->enter(0);
         }
@@ -91,8 +78,8 @@ protected:
 
     OffscreenTarget* reading = nullptr;
 
-    static inline std::unique_ptr<TalvekPart> tunnel;
-    static inline std::unique_ptr<VurnPart> lattice;
+    static inline std::unique_ptr<ScenePart> tunnel;
+    static inline std::unique_ptr<ScenePart> lattice;
     static inline bool built = false;
 };
 
@@ -131,8 +118,8 @@ TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
         SCOPED_TRACE(scale);
         const Pixels played = draw(FramePlan{scale});
         // A fresh part, whose programs first draw into the (hidden) window.
-        TalvekPart freshTunnel;
-        VurnPart freshLattice;
+        ScenePart freshTunnel(timeline::scene("tunnel"));
+        ScenePart freshLattice(timeline::scene("lattice"));
         Part& fresh = GetParam().tunnel ? static_cast<Part&>(freshTunnel) : freshLattice;
         ASSERT_TRUE(fresh.init());
         fresh.enter(0);

@@ -45,34 +45,3 @@ private:
     static inline std::unique_ptr<OffscreenContext> context_;
     static inline std::string contextError_;
 };
-
-// A GlTest whose suite also builds one scene part of type P for its tests to
-// draw; each test fails with the reason when the part's program did not build.
-template <typename P, int targetWidth, int targetHeight>
-class GlPartTest : public GlTest<targetWidth, targetHeight> {
-    using Base = GlTest<targetWidth, targetHeight>;
-
-public:
-    static void SetUpTestSuite() {
-        Base::SetUpTestSuite();
-        if (Base::hasContext()) {
-            part = std::make_unique<P>();
-            part->init();
-        }
-    }
-    static void TearDownTestSuite() {
-        part.reset();
-        Base::TearDownTestSuite();
-    }
-
-protected:
-    void SetUp() override {
-        Base::SetUp();
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(part->initialized) << "the part's program did not build: " << part->initError;
-    }
-
-    static inline std::unique_ptr<P> part;
-};

@@ -10,7 +10,7 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs argv[0] (looked up on PATH when it names no folder) with nothing on its
-// input and collects what it prints. Throws when it cannot start, and when it
-// has not ended within `timeout`, after killing it.
+// Runs argv[0] (looked up on PATH when it names no folder) as a ChildProcess
+// with nothing on its input and collects what it prints. Throws when it
+// cannot start, and when it has not ended within `timeout`, after stopping it.
 ProgramResult runProgram(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);

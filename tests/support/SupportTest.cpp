@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Files.h"
+#include "Psnr.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
 #include "WaitUntil.h"
@@ -107,6 +111,16 @@ TEST(WaitUntil, GivesUpAtTheDeadline) {
     EXPECT_FALSE(waitUntil(50ms, [&] { return ++calls < 0; }));
     EXPECT_GT(calls, 1);
     EXPECT_TRUE(waitUntil(50ms, [&] { return ++calls > 3; }));
+}
+
+TEST(Psnr, CountsTheColourChannelsAndLeavesAlphaOut) {
+    const std::vector<std::uint8_t> black = {0, 0, 0, 255, 0, 0, 0, 255};
+    EXPECT_EQ(psnr(black, black), INFINITY);
+    EXPECT_EQ(psnr(black, {0, 0, 0, 0, 0, 0, 0, 17}), INFINITY);
+    // One of six colour values off by all 255 levels: the mean square is 255² / 6.
+    EXPECT_DOUBLE_EQ(psnr(black, {0, 255, 0, 255, 0, 0, 0, 255}), 10.0 * std::log10(6.0));
+    // Off by 1 everywhere: 20 log10(255).
+    EXPECT_DOUBLE_EQ(psnr(black, {1, 1, 1, 255, 1, 1, 1, 255}), 20.0 * std::log10(255.0));
 }
 
 }  // namespace

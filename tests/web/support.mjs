@@ -2,7 +2,7 @@
 // served by scripts/lib/serve-site from a scratch copy, Debian's chromium
 // driven by playwright-core, what the page shows read back, the capture
 // program's exact frames to hold its paused picture against, and the
-// presentation's rows as the timeline tool prints them.
+// presentation's scenes and rows as the timeline tool prints them.
 import { execFile, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -13,6 +13,8 @@ import { after, before } from 'node:test';
 import { promisify } from 'node:util';
 import zlib from 'node:zlib';
 
+import { launchBrowser } from './browser.mjs';
+
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // CTest says where everything is; run by hand, the usual build folders.
@@ -22,7 +24,6 @@ const paths = {
   soundtrack: process.env.VURNTALVEK_SOUNDTRACK_TOOL || path.join(repo, 'build/vurntalvek-soundtrack'),
   serve: process.env.VURNTALVEK_SERVE_SITE || path.join(repo, 'scripts/lib/serve-site'),
   timeline: process.env.VURNTALVEK_TIMELINE_TOOL || path.join(repo, 'build/vurntalvek-timeline'),
-  chromium: process.env.VURNTALVEK_CHROMIUM || '/usr/bin/chromium',
 };
 
 const musicFile = 'mavko_boost.mp3';
@@ -39,14 +40,6 @@ function need(file, advice) {
 for (const file of ['index.html', 'vurntalvek.js', 'vurntalvek.wasm', musicFile]) {
   need(path.join(paths.site, file), 'build the web page with scripts/web (or scripts/test), ' +
     'or name its folder with VURNTALVEK_WEB_SITE');
-}
-need(paths.chromium, 'install Debian\'s chromium (apt-get install chromium), or name another ' +
-  'with VURNTALVEK_CHROMIUM');
-let chromium;
-try {
-  ({ chromium } = await import('playwright-core'));
-} catch (error) {
-  throw new Error(`playwright-core does not load (${error.message}): run "npm ci" in tests/web`);
 }
 
 const run = promisify(execFile);
@@ -181,24 +174,14 @@ export const removed = (file) => fs.promises.rm(file);
 // served one, with `changes` made to it.
 export const siteWith = (changes) => (folder) => copySite(folder, changes);
 
-// Debian's chromium, headless, WebGL 2 on SwiftShader, with further `args`.
-export function launchBrowser(args = []) {
-  return chromium.launch({
-    executablePath: paths.chromium,
-    headless: true,
-    timeout: 60000,
-    args: ['--no-sandbox', '--headless=new', '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-      ...args],
-  });
-}
+export { launchBrowser };
 
 // Runs in the page before its own code: notes every source of sound, where
 // in the music it starts (its offset, at the context's time then) and when
 // it stops or ends; every title written, with where the music is as heard
 // then and the page's clock; and how many animation frames it has run.
-function watchThePage() {
+// `scenes` are the timeline's, each with the head its stages begin with.
+function watchThePage(scenes) {
   const sources = [];
   const titles = [];
   const frames = [];
@@ -250,11 +233,11 @@ function watchThePage() {
     const until = s.stopped === null ? heard : Math.min(heard, s.stopped);
     return Math.min(s.offset + until - s.at, s.node.buffer.duration);
   };
-  // Every pass of a scene's own stage: which scene (the tunnel's march has
-  // its glass, the lattice's its occlusion), at which of its times.
+  // Every pass of a scene's own stage: which scene (its stage has the
+  // scene's head), at which of its times.
   const scenePasses = [];
   const gl = WebGL2RenderingContext.prototype;
-  const scenes = new Map();
+  const programs = new Map();
   const timeLocations = new WeakSet();
   let program = null;
   let sceneTime = null;
@@ -268,10 +251,10 @@ function watchThePage() {
   };
   gl.useProgram = function (used) {
     program = used;
-    if (used && !scenes.has(used)) {
+    if (used && !programs.has(used)) {
       const text = (this.getAttachedShaders(used) || []).map((s) => this.getShaderSource(s))
         .join('\n');
-      scenes.set(used, /glassfade/.test(text) ? 'tunnel' : /calcAO/.test(text) ? 'lattice' : null);
+      programs.set(used, scenes.find((scene) => text.includes(scene.head))?.id ?? null);
     }
     return useProgram.apply(this, arguments);
   };
@@ -282,7 +265,7 @@ function watchThePage() {
     return uniform1f.apply(this, arguments);
   };
   gl.drawArrays = function () {
-    const scene = program && scenes.get(program);
+    const scene = program && programs.get(program);
     if (scene) {
       scenePasses.push({ scene, seconds: sceneTime, title: document.title });
     }
@@ -421,7 +404,8 @@ export async function openShow(browser, site, query = '',
     }
   });
   page.on('pageerror', (error) => complaints.push(`page error: ${error.message}`));
-  await page.addInitScript(watchThePage);
+  const { scenes } = await timeline();
+  await page.addInitScript(watchThePage, scenes.map(({ id, head }) => ({ id, head })));
   for (const script of beforePage) {
     await page.addInitScript(script);
   }
@@ -687,11 +671,21 @@ export async function exactFrame(ms, width, height) {
   }
 }
 
-// The presentation's rows, [{ scene, startMs }], from src/app/timeline's
-// table as the timeline tool of the native build prints it.
+let timelineRead = null;
+
+// The presentation's scenes, [{ id, name, source, laterVisitAheadMs, looks,
+// head }], and rows, [{ scene, startMs }], from src/app/timeline's tables as
+// the timeline tool of the native build prints them; read once.
+export function timeline() {
+  timelineRead ??= (async () => {
+    need(paths.timeline, 'build the native programs (cmake --build build), or name the tool ' +
+      'with VURNTALVEK_TIMELINE_TOOL');
+    const { stdout } = await run(paths.timeline, [], { timeout: 10000 });
+    return JSON.parse(stdout);
+  })();
+  return timelineRead;
+}
+
 export async function timelineRows() {
-  need(paths.timeline, 'build the native programs (cmake --build build), or name the tool ' +
-    'with VURNTALVEK_TIMELINE_TOOL');
-  const { stdout } = await run(paths.timeline, [], { timeout: 10000 });
-  return JSON.parse(stdout).rows;
+  return (await timeline()).rows;
 }

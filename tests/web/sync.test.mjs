@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { apartFromMusic, shortMusic, sleep, stage, timelineRows } from './support.mjs';
+import { apartFromMusic, shortMusic, sleep, stage, timeline } from './support.mjs';
 
 const { play } = stage({ 'short.mp3': shortMusic(8) });
 
@@ -49,8 +49,9 @@ test('the picture keeps to the music through pauses, jumps and the turn of a loo
 test('after a stall across two cuts the next frame draws the row of its time',
   { timeout: 150000 }, () =>
     play('t=46', async (show) => {
-      const rows = await timelineRows();
+      const { scenes, rows } = await timeline();
       const sceneOf = (seconds) => rows.filter((row) => row.startMs <= seconds * 1000).at(-1).scene;
+      const ahead = Object.fromEntries(scenes.map((s) => [s.id, s.laterVisitAheadMs / 1000]));
       await show.start();
       await show.playingPast(46300);
       await show.read('(() => { const until = performance.now() + 6500; ' +
@@ -58,11 +59,11 @@ test('after a stall across two cuts the next frame draws the row of its time',
       await show.playingPast(55000);
       const passes = await show.read('vurnWatch.scenePasses()');
       const wrong = passes.filter(({ scene, seconds }) =>
-        scene === 'tunnel' ? sceneOf(seconds) !== 'tunnel'
-          : sceneOf(seconds) !== 'lattice' && sceneOf(seconds - 4) !== 'lattice');
+        sceneOf(seconds) !== scene && sceneOf(seconds - ahead[scene]) !== scene);
       assert.deepEqual(wrong.slice(0, 5), [], `${wrong.length} of ${passes.length} passes ` +
         'drew a scene out of its row');
-      const afterTheStall = passes.filter(({ seconds }) => seconds > 53 + 4 && seconds < 55 + 4);
+      const afterTheStall = passes.filter(({ scene, seconds }) =>
+        scene === 'lattice' && seconds > 53 + ahead.lattice && seconds < 55 + ahead.lattice);
       assert.ok(afterTheStall.length > 0, 'no pass of the lattice\'s second row after the stall');
       assert.deepEqual(show.complaints, []);
     }));

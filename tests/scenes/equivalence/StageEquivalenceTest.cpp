@@ -1,5 +1,5 @@
 // The shipped fragment stages must draw the pictures of the plain
-// transcriptions: at each benchmark time, at most 0.1 % of the pixels may
+// transcriptions: at each of the scene's looks (timeline::scenes), at most 0.1 % of the pixels may
 // differ by more than 2 levels in any channel (rays grazing a surface, where
 // float rounding decides either way).
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "GlTest.h"
-#include "SceneTimes.h"
 #include "StageSources.h"
+#include "Timeline.h"
 #include "render/ShaderProgram.h"
+#include "scenes/SceneStage.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr double allowedShare = 0.001;
 struct Case {
     const char* scene;
     const char* baseline;
-    const char* shipped;
+    std::string shipped;
     float seconds;
 };
 
@@ -38,11 +39,11 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::vector<Case> cases() {
     std::vector<Case> all;
-    for (float t : scenetimes::tunnel) {
-        all.push_back({"tunnel", baselineTalvekSource, talvekFragmentSource, t});
-    }
-    for (float t : scenetimes::lattice) {
-        all.push_back({"lattice", baselineVurnSource, vurnFragmentSource, t});
+    for (const Baseline& baseline : baselines) {
+        const timeline::Scene& scene = timeline::scene(baseline.scene);
+        for (const float t : scene.looks) {
+            all.push_back({scene.id, baseline.source, sceneStage(scene).value(), t});
+        }
     }
     return all;
 }
@@ -79,7 +80,7 @@ int largestChannelDifference(const std::vector<std::uint8_t>& a, const std::vect
 TEST_P(StageEquivalence, DrawsThePictureOfThePlainTranscription) {
     const Case& c = GetParam();
     const std::vector<std::uint8_t> baseline = render(c.baseline, c.seconds);
-    const std::vector<std::uint8_t> shipped = render(c.shipped, c.seconds);
+    const std::vector<std::uint8_t> shipped = render(c.shipped.c_str(), c.seconds);
     ASSERT_EQ(baseline.size(), shipped.size());
 
     const std::size_t pixels = baseline.size() / 4;

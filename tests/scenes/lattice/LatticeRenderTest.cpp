@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GlTest.h"
+#include "GlPartTest.h"
 #include "LatticeModel.h"
-#include "scenes/VurnPart.h"
 
 namespace {
 
@@ -69,8 +68,9 @@ bool stable(const Frame& f, int x, int y, const lattice::Pixel& centre) {
     return true;
 }
 
-class LatticeRenderTest : public GlPartTest<VurnPart, targetWidth, targetHeight>,
-                          public ::testing::WithParamInterface<Frame> {
+class LatticeRenderTest
+    : public GlPartTest<timeline::sceneIndex("lattice"), targetWidth, targetHeight>,
+      public ::testing::WithParamInterface<Frame> {
 protected:
     // Renders the frame through the class, as the playback loop does.
     static std::vector<Rgba> render(const Frame& f) {

@@ -2,20 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 
 #include "GlTest.h"
-#include "scenes/VurnPart.h"
-
-extern const char vurnFragmentSource[];
+#include "Timeline.h"
+#include "scenes/ScenePart.h"
+#include "scenes/SceneStage.h"
 
 namespace {
 
 using VurnPartTimeTest = GlTest<8, 8>;
 
-float shaderTime(const VurnPart& part) {
+float shaderTime(const ScenePart& part) {
     float seconds = -1.0f;
     glGetUniformfv(part.program.programObject, part.program.timeLocation, &seconds);
     return seconds;
@@ -41,7 +40,7 @@ TEST_F(VurnPartTimeTest, EveryEntryAfterTheFirstRunsFourSecondsAhead) {
         {false, 45000, 3, 49.0f},  // so camera path 4 begins at 45000 ms there
         {false, 26000, 3, 30.0f},  // a seek within the row does not enter
     };
-    VurnPart part;
+    ScenePart part(timeline::scene("lattice"));
     ASSERT_TRUE(part.init());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.ms);
@@ -55,7 +54,7 @@ TEST_F(VurnPartTimeTest, EveryEntryAfterTheFirstRunsFourSecondsAhead) {
 }
 
 TEST_F(VurnPartTimeTest, ARewoundPartPlaysItsVisitsAsTheFirstTimeRound) {
-    VurnPart part;
+    ScenePart part(timeline::scene("lattice"));
     ASSERT_TRUE(part.init());
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
@@ -74,7 +73,7 @@ TEST_F(VurnPartTimeTest, ARewoundPartPlaysItsVisitsAsTheFirstTimeRound) {
 }
 
 TEST_F(VurnPartTimeTest, RenderBeforeAnyEntryUsesNoOffset) {
-    VurnPart part;
+    ScenePart part(timeline::scene("lattice"));
     ASSERT_TRUE(part.init());
     part.render(40000);
     EXPECT_EQ(part.activations, 0u);
@@ -82,8 +81,8 @@ TEST_F(VurnPartTimeTest, RenderBeforeAnyEntryUsesNoOffset) {
 }
 
 TEST_F(VurnPartTimeTest, StageIsGlsl110WithExactlyTheTwoUniforms) {
-    EXPECT_EQ(std::strstr(vurnFragmentSource, "#version"), nullptr);
-    VurnPart part;
+    EXPECT_EQ(sceneStage(timeline::scene("lattice"))->find("#version"), std::string::npos);
+    ScenePart part(timeline::scene("lattice"));
     ASSERT_TRUE(part.init());
     EXPECT_TRUE(part.initialized);
     const GLuint program = part.program.programObject;

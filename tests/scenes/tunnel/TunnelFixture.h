@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "GlTest.h"
-#include "scenes/TalvekPart.h"
+#include "GlPartTest.h"
 
 // One GL context and one initialised tunnel part per suite, drawing into a
 // small offscreen viewport.
-class TunnelFixture : public GlPartTest<TalvekPart, 48, 27> {
+class TunnelFixture : public GlPartTest<timeline::sceneIndex("tunnel"), 48, 27> {
 protected:
     // Draws the frame for demo time ms and reads it back, bottom row first.
     static std::vector<std::uint8_t> frame(std::uint32_t ms) {

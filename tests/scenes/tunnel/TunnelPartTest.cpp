@@ -43,7 +43,7 @@ std::vector<std::uint32_t> tunnelRowEdges() {
     std::vector<std::uint32_t> edges;
     const std::size_t count = std::size(timeline::rows);
     for (std::size_t i = 0; i < count; ++i) {
-        if (timeline::rows[i].scene == timeline::Scene::tunnel) {
+        if (timeline::rows[i].scene == "tunnel") {
             edges.push_back(timeline::rows[i].startMs);
             if (i + 1 < count) {
                 edges.push_back(timeline::rows[i + 1].startMs - 1);
@@ -86,7 +86,7 @@ TEST_F(TunnelPartTest, MillisecondsBecomeSecondsUnsignedAndRoundedOnce) {
 TEST_F(TunnelPartTest, EnteringChangesNothingAndFramesRepeat) {
     const std::vector<std::uint8_t> before = frame(50000);
     for (const timeline::Row& row : timeline::rows) {
-        if (row.scene == timeline::Scene::tunnel) {
+        if (row.scene == "tunnel") {
             part->enter(row.startMs);
         }
     }

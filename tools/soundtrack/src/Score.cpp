@@ -5,15 +5,32 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
 #include "Timeline.h"
 
 namespace soundtrack {
 namespace {
 
-// The music turns on the instants where the picture cuts between its two
-// scenes: one section per row of the presentation's timeline.
-static_assert(std::size(timeline::rows) == 5, "the piece has five sections, one per row");
+// The music turns on the instants where the picture cuts between its
+// scenes: one section per row of the presentation's timeline, written for
+// that row's scene.
+constexpr bool sectionsFollowTheRows() {
+    constexpr std::string_view sectionScenes[] = {"tunnel", "lattice", "tunnel", "lattice",
+                                                  "tunnel"};
+    if (std::size(timeline::rows) != std::size(sectionScenes)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(sectionScenes); ++i) {
+        if (sectionScenes[i] != timeline::rows[i].scene) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(sectionsFollowTheRows(),
+              "the piece has five sections, one per row: tunnel, lattice, tunnel, lattice, "
+              "tunnel; write the music again for other rows");
 
 constexpr double cut(std::size_t row) {
     return timeline::seconds(timeline::rows[row].startMs);

@@ -11,8 +11,8 @@
 #include <vector>
 
 // A program started from an argv (no shell), its standard input a pipe from
-// us, its standard error kept in memory to quote from. Dropped before it
-// ended, it is stopped.
+// us, its standard output and error kept in memory to read or quote from.
+// Dropped before it ended, it is stopped.
 class ChildProcess {
 public:
     // Searches PATH for argv[0]; the child gets `moreInputs` as its
@@ -44,6 +44,10 @@ public:
     // ended, nothing while it runs.
     std::optional<int> poll();
 
+    // Closes its input and waits until `deadline` at most: the status as
+    // wait gives it, nothing when it still runs then.
+    std::optional<int> waitBy(std::chrono::steady_clock::time_point deadline);
+
     // Closes its input, sends SIGTERM and waits; SIGKILL if it is still there
     // after stopGrace, then waits at most killWait more. Returns within
     // about stopGrace + killWait whatever the child does.
@@ -54,12 +58,17 @@ public:
     static constexpr std::chrono::milliseconds stopGrace{2000};
     static constexpr std::chrono::milliseconds killWait{1000};
 
+    // Everything it wrote to its standard output, and to its standard error.
+    std::string output() const;
+    std::string errors() const;
+
     // The last line it wrote to its standard error, not counting indented
     // lines, which continue an earlier one; empty when it wrote none.
     std::string lastErrorLine() const;
 
 private:
-    ChildProcess(pid_t pid, int input, int errors) : pid_(pid), input_(input), errors_(errors) {}
+    ChildProcess(pid_t pid, int input, int output, int errors)
+        : pid_(pid), input_(input), output_(output), errors_(errors) {}
     void closeInput();
     void noteStatus(int status);
     // Polls for its end until `deadline`; whether it ended.
@@ -67,6 +76,7 @@ private:
 
     pid_t pid_;
     int input_;
+    int output_;
     int errors_;
     bool ended_ = false;
     bool stopped_ = false;

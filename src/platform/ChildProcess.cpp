@@ -1,4 +1,4 @@
-#include "capture/ChildProcess.h"
+#include "platform/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -67,6 +67,22 @@ private:
 };
 
 constexpr auto pollInterval = std::chrono::milliseconds(10);
+
+// What a child wrote into a file in memory, from its start.
+std::string everythingIn(int fd) {
+    std::string text;
+    char buffer[4096];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, offset);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+    return text;
+}
 // How long a write waits on a full pipe before it asks again whether to give up.
 constexpr int roomWaitMs = 50;
 
@@ -79,15 +95,23 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
         error = inputs.failure();
         return nullptr;
     }
-    // In memory: the child's complaint may well be that the disk is full.
+    // In memory: the child's complaint may well be that the disk is full,
+    // and nobody need read while it writes.
+    const int output = memfd_create("child-stdout", MFD_CLOEXEC);
+    if (output < 0) {
+        error = errno;
+        return nullptr;
+    }
     const int errors = memfd_create("child-stderr", MFD_CLOEXEC);
     if (errors < 0) {
         error = errno;
+        close(output);
         return nullptr;
     }
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
         error = errno;
+        close(output);
         close(errors);
         return nullptr;
     }
@@ -95,6 +119,7 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
     fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
     SpawnActions spawnActions;
     posix_spawn_file_actions_adddup2(&spawnActions.actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&spawnActions.actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&spawnActions.actions, errors, STDERR_FILENO);
     inputs.addMoves(spawnActions.actions);
     std::vector<char*> args;
@@ -108,11 +133,12 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
     close(pipeEnds[0]);
     if (result != 0) {
         close(pipeEnds[1]);
+        close(output);
         close(errors);
         error = result;
         return nullptr;
     }
-    return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pipeEnds[1], errors));
+    return std::unique_ptr<ChildProcess>(new ChildProcess(pid, pipeEnds[1], output, errors));
 }
 
 bool ChildProcess::onPath(const std::string& program) {
@@ -138,6 +164,7 @@ bool ChildProcess::onPath(const std::string& program) {
 
 ChildProcess::~ChildProcess() {
     stop();
+    close(output_);
     close(errors_);
 }
 
@@ -216,6 +243,13 @@ std::optional<int> ChildProcess::poll() {
     return status_;
 }
 
+std::optional<int> ChildProcess::waitBy(std::chrono::steady_clock::time_point deadline) {
+    if (!endsBy(deadline)) {
+        return std::nullopt;
+    }
+    return status_;
+}
+
 bool ChildProcess::endsBy(std::chrono::steady_clock::time_point deadline) {
     while (!poll()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -240,18 +274,16 @@ void ChildProcess::stop() {
     }
 }
 
+std::string ChildProcess::output() const {
+    return everythingIn(output_);
+}
+
+std::string ChildProcess::errors() const {
+    return everythingIn(errors_);
+}
+
 std::string ChildProcess::lastErrorLine() const {
-    std::string text;
-    char buffer[4096];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = pread(errors_, buffer, sizeof buffer, offset);
-        if (got <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-        offset += got;
-    }
+    const std::string text = errors();
     std::string last;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -2,18 +2,23 @@
 
 #include <cstdint>
 
+#include "Timeline.h"
 #include "render/Part.h"
 #include "render/ShaderProgram.h"
 #include "render/StageVariants.h"
 
-// The jewel lattice: every visit after the first runs 4 s ahead in shader time.
-class VurnPart : public Part {
+// A scene of timeline::scenes drawn by its stage. Its shader sees the demo's
+// time, and on every visit after the first the scene's lead on top.
+class ScenePart : public Part {
 public:
+    explicit ScenePart(const timeline::Scene& scene) : scene(scene) {}
+
     bool init() override;
     void enter(std::uint32_t ms) override;
     void render(std::uint32_t ms) override;
     void rewind() override;
 
+    const timeline::Scene& scene;
     ShaderProgram program;
     // The same stage for drawing at a reduced size and into the still.
     StageVariants variants;
