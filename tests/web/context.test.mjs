@@ -27,12 +27,6 @@ const looks = (show) => show.read(`(() => {
       disabled: [...controls.querySelectorAll(':disabled')].map((control) => control.id) },
   }; })()`);
 
-const started = async (show) => {
-  const { now } = await show.opened('Tap to start.');
-  await show.tap(0.5);
-  return show.playingPast(now + 300);
-};
-
 const states = [
   {
     name: 'before the start', query: 't=20',
@@ -45,7 +39,7 @@ const states = [
     },
   },
   {
-    name: 'playing', query: 't=20', reach: started,
+    name: 'playing', query: 't=20', reach: (show) => show.tapToStart(),
     goOn: async (show, was) => {
       const back = await show.playingPast(was.now);
       await show.playingPast(back.now + 500);
@@ -55,11 +49,8 @@ const states = [
   {
     name: 'paused', query: 't=20',
     reach: async (show) => {
-      await started(show);
-      await show.tap(0.5);
-      await show.tapControl('Pause');
-      await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
-      return holds(() => show.title(), 1, 'the title once paused');
+      await show.tapToStart();
+      return show.pauseByTouch();
     },
     goOn: async (show, was) => {
       assert.equal((await holds(() => show.title(), 1, 'the title paused once back')).now, was.now);
@@ -70,7 +61,7 @@ const states = [
   {
     name: 'ended', query: 't=20',
     reach: async (show) => {
-      await started(show);
+      await show.tapToStart();
       await show.key('Escape');
       await show.waitForLine((line) => line === 'The presentation has ended. Play it again',
         'the line at the end');
