@@ -9,7 +9,8 @@ import { holds, stage, until } from './support.mjs';
 
 const { play } = stage();
 
-const onAPhone = { touch: true, size: { width: 320, height: 568 } };
+// The narrowest phone upright, and a common one on its side.
+const phones = [{ width: 320, height: 568 }, { width: 844, height: 390 }];
 const lostLine = 'The picture is gone for a moment: the browser took its graphics away. ' +
   'It comes back when they are given back.';
 
@@ -80,26 +81,29 @@ const states = [
   },
 ];
 
-for (const { name, query, reach, goOn } of states) {
-  test(`a context lost ${name} comes back to it`, { timeout: 120000 }, () =>
-    play(query, async (show) => {
-      const was = await reach(show);
-      const before = await looks(show);
-      await show.loseContext();
-      const lost = await until(() => looks(show), (now) => now.line === lostLine,
-        'the line while the context is lost', 10);
-      assert.deepEqual(lost.buttons, []);
-      if (before.controls === null) {
-        assert.equal(lost.controls, null);
-      } else {
-        assert.deepEqual(lost.controls,
-          { play: 'Play', shown: true, disabled: ['play', 'back', 'forward', 'time'] });
-        await until(() => show.sounding(), (n) => n === 0, 'the music while the context is lost', 10);
-      }
-      await show.restoreContext();
-      await until(() => looks(show), (now) => JSON.stringify(now) === JSON.stringify(before),
-        `the page as it was (${JSON.stringify(before)})`, 20);
-      await goOn(show, was);
-      assert.deepEqual(show.complaints, []);
-    }, onAPhone));
+for (const size of phones) {
+  for (const { name, query, reach, goOn } of states) {
+    test(`${size.width}x${size.height}: a context lost ${name} comes back to it`,
+      { timeout: 120000 }, () =>
+        play(query, async (show) => {
+          const was = await reach(show);
+          const before = await looks(show);
+          await show.loseContext();
+          const lost = await until(() => looks(show), (now) => now.line === lostLine,
+            'the line while the context is lost', 10);
+          assert.deepEqual(lost.buttons, []);
+          if (before.controls === null) {
+            assert.equal(lost.controls, null);
+          } else {
+            assert.deepEqual(lost.controls,
+              { play: 'Play', shown: true, disabled: ['play', 'back', 'forward', 'time'] });
+            await until(() => show.sounding(), (n) => n === 0, 'the music while the context is lost', 10);
+          }
+          await show.restoreContext();
+          await until(() => looks(show), (now) => JSON.stringify(now) === JSON.stringify(before),
+            `the page as it was (${JSON.stringify(before)})`, 20);
+          await goOn(show, was);
+          assert.deepEqual(show.complaints, []);
+        }, { touch: true, size }));
+  }
 }
