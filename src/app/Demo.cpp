@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/MusicClock.h"
+#include "app/CappedClock.h"
 #include "app/FrameClock.h"
 #include "app/InputHandlers.h"
+#include "app/MusicClock.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
 #include "render/Part.h"
@@ -109,12 +110,10 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 }
 
 bool Demo::run() {
-    if (!start()) {
-        return false;
-    }
-    while (step()) {
-    }
-    return true;
+    // A loop of its own may wait between frames; a page's frames come from the browser.
+    ownClock_ = std::make_unique<CappedClock>(
+        heardClock(), settings.capAtTargetFps ? settings.targetFps : noFrameCap);
+    return run(*ownClock_);
 }
 
 bool Demo::run(FrameClock& clock) {
@@ -127,9 +126,13 @@ bool Demo::run(FrameClock& clock) {
 }
 
 bool Demo::start() {
-    ownClock_ = std::make_unique<MusicClock>(
-        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
+    ownClock_ = heardClock();
     return start(*ownClock_);
+}
+
+std::unique_ptr<FrameClock> Demo::heardClock() {
+    return std::make_unique<MusicClock>(
+        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
 }
 
 bool Demo::start(FrameClock& clock) {
@@ -211,7 +214,7 @@ bool Demo::step() {
     // Read in every frame, so the time of paused frames is dropped.
     const FrameClock::Reading reading = clock.frameShown();
     timeBarTimer_.frameShown(reading.frameSeconds);
-    pacer_.frameDone(reading.frameSeconds);
+    pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
     // Input takes effect at the frame's end, in the swap: a frame counts as
     // long as the music played through it, so the one that paused it does,
     // and the one that resumed it or moved picture and music elsewhere does
