@@ -16,13 +16,13 @@ double secondsOf(std::uint64_t ticks) {
 CappedClock::CappedClock(std::unique_ptr<FrameClock> clock, int targetFps)
     : clock_(std::move(clock)), targetFps_(targetFps) {}
 
-void CappedClock::start(double seconds) {
+void CappedClock::start(std::uint32_t ms, std::uint32_t endMs) {
     cap_.start(secondsOf(timer::ticks()));
-    clock_->start(seconds);
+    clock_->start(ms, endMs);
 }
 
-void CappedClock::moved(double seconds) {
-    clock_->moved(seconds);
+void CappedClock::moved(std::uint32_t ms) {
+    clock_->moved(ms);
 }
 
 bool CappedClock::moreFrames() const {

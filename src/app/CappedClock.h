@@ -14,8 +14,8 @@ class CappedClock : public FrameClock {
 public:
     CappedClock(std::unique_ptr<FrameClock> clock, int targetFps);
 
-    void start(double seconds) override;
-    void moved(double seconds) override;
+    void start(std::uint32_t ms, std::uint32_t endMs) override;
+    void moved(std::uint32_t ms) override;
     bool moreFrames() const override;
     Reading frameShown() override;
 

@@ -1,7 +1,8 @@
 #include <cstdio>
+#include <string>
 
-#include "app/native/CommandLine.h"
 #include "app/Presentation.h"
+#include "app/native/CommandLine.h"
 #include "platform/Program.h"
 
 namespace {
@@ -22,7 +23,7 @@ int reportFailure(const StartupFailure& failure, const Settings& settings) {
         case StartupFailure::Kind::windowSystem:
         case StartupFailure::Kind::window:
         case StartupFailure::Kind::glEntryPoints:
-            sentence += "; it needs an X display with OpenGL 3.3 or newer";
+            sentence += std::string("; it needs ") + program::windowSystemNeeds();
             break;
         case StartupFailure::Kind::windowTooLarge:
             sentence += "; give a smaller --size";
@@ -46,7 +47,8 @@ int play(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine line = parseCommandLine(argc, argv);
+    program::Start start(argc, argv);
+    const CommandLine line = parseCommandLine(start.argc(), start.argv());
     switch (line.outcome.kind) {
         case ArgumentsOutcome::Kind::help:
         case ArgumentsOutcome::Kind::version:

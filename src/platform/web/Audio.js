@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
     // The fetched and decoded music: its address and its samples.
     music: null,
     // What plays it: the source node while it sounds, and where in the music
-    // (offset, in seconds) it was at the context time startedAt.
+    // (offset, a whole frame) it was at the context time startedAt.
     channel: null,
 
     // A context made before a click or a key would not be let play, and the
@@ -34,15 +34,18 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Where the channel is in the music as heard, in seconds: where it
-    // started until its first sound is heard.
+    // Where the channel is in the music as heard, in whole frames: where it
+    // started until its first sound is heard, and the music's length once all
+    // of it is. The context runs at the music's rate, so its times are whole
+    // frames of it, give or take the rounding of seconds.
     position: function() {
       var channel = VurnAudio.channel;
       if (!channel.node) {
         return channel.offset;
       }
+      var buffer = VurnAudio.music.buffer;
       var played = Math.max(VurnAudio.heardContextTime() - channel.startedAt, 0);
-      return Math.min(channel.offset + played, VurnAudio.music.buffer.duration);
+      return Math.min(channel.offset + Math.round(played * buffer.sampleRate), buffer.length);
     },
 
     // Before the first gesture there is no context: the channel waits for it.
@@ -55,7 +58,7 @@ mergeInto(LibraryManager.library, {
       var node = context.createBufferSource();
       node.buffer = VurnAudio.music.buffer;
       node.connect(context.destination);
-      node.start(0, channel.offset);
+      node.start(0, channel.offset / node.buffer.sampleRate);
       channel.node = node;
       channel.startedAt = context.currentTime;
     },
@@ -210,12 +213,12 @@ mergeInto(LibraryManager.library, {
   },
 
   vurn_channel_seek__deps: ['$VurnAudio'],
-  vurn_channel_seek: function(seconds) {
+  vurn_channel_seek: function(frame) {
     var channel = VurnAudio.channel;
     if (!channel) {
       return;
     }
-    channel.offset = Math.min(seconds, VurnAudio.music.buffer.duration);
+    channel.offset = Math.min(frame, VurnAudio.music.buffer.length);
     if (channel.node) {
       VurnAudio.stopNode();
       VurnAudio.startNode();
@@ -230,7 +233,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Where the music is as heard, in seconds; -1 without a channel.
+  // Where the music is as heard, in whole frames; -1 without a channel.
   vurn_channel_heard__deps: ['$VurnAudio'],
   vurn_channel_heard: function() {
     return VurnAudio.channel ? VurnAudio.position() : -1;
