@@ -283,6 +283,15 @@ bool isFullscreen() {
     return state.fullscreen;
 }
 
+// What a window shows fills it.
+bool drawInto(int, int) {
+    return false;
+}
+
+bool bringsUpSmallerBuffers() {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state = State{};

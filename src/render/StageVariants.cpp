@@ -6,6 +6,7 @@ extern const char cubicWeightsSource[];
 extern const char reducedSceneSource[];
 extern const char widenRowsSource[];
 extern const char bringUpSource[];
+extern const char finishedSceneSource[];
 
 namespace {
 
@@ -27,7 +28,8 @@ bool buildBringUp(StageVariants::BringUp& bringUp, const std::string& source,
 
 }  // namespace
 
-bool StageVariants::build(const char* sceneSource, const char* sceneName, std::string& error) {
+bool StageVariants::build(const char* sceneSource, const char* sceneName, std::string& error,
+                          bool forAWindowThatBringsUp) {
     const std::string name(sceneName);
     const std::string widen = std::string(cubicWeightsSource) + widenRowsSource;
     const std::string bring = variant(sceneSource, std::string(cubicWeightsSource) + bringUpSource);
@@ -39,6 +41,12 @@ bool StageVariants::build(const char* sceneSource, const char* sceneName, std::s
         !buildSceneProgram(stillExact, sceneSource, name.c_str(), error)) {
         return false;
     }
+    if (forAWindowThatBringsUp &&
+        !buildSceneProgram(finishedScene, variant(sceneSource, finishedSceneSource).c_str(),
+                           (name + " (finished, reduced)").c_str(), error)) {
+        return false;
+    }
+    finishedWindowScaleLocation = glGetUniformLocation(finishedScene.programObject, "iWindowScale");
     windowScaleLocation = glGetUniformLocation(reducedScene.programObject, "iWindowScale");
     reducedSceneLocation = glGetUniformLocation(widenRows.programObject, "iReducedScene");
     reducedSizeLocation = glGetUniformLocation(widenRows.programObject, "iReducedSize");

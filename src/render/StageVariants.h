@@ -27,7 +27,10 @@ public:
     };
 
     // On failure `error` names the scene, the step that failed and the GL log.
-    bool build(const char* sceneSource, const char* sceneName, std::string& error);
+    // `finished` too only `forAWindowThatBringsUp`: a program costs memory
+    // and time to build.
+    bool build(const char* sceneSource, const char* sceneName, std::string& error,
+               bool forAWindowThatBringsUp = false);
 
     // The scene alone into a smaller target.
     ShaderProgram reducedScene;
@@ -41,4 +44,8 @@ public:
     BringUp stillBringUp;
     // The exact picture into the still.
     ShaderProgram stillExact;
+    // The window's picture at a reduced size, for a window that brings it up;
+    // built only for one.
+    ShaderProgram finishedScene;
+    std::int32_t finishedWindowScaleLocation = -1;
 };

@@ -11,7 +11,8 @@ bool ScenePart::init() {
         return false;
     }
     if (!buildSceneProgram(program, stage->c_str(), scene.name, initError) ||
-        !variants.build(stage->c_str(), scene.name, initError)) {
+        !variants.build(stage->c_str(), scene.name, initError,
+                        Renderer::instance->windowBringsUp)) {
         return false;
     }
     initialized = true;

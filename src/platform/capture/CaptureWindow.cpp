@@ -106,6 +106,15 @@ bool isFullscreen() {
     return false;
 }
 
+// What a window shows fills it.
+bool drawInto(int, int) {
+    return false;
+}
+
+bool bringsUpSmallerBuffers() {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state.handle = nullptr;
