@@ -46,9 +46,8 @@ private:
 class NotingClock : public MusicClock {
 public:
     explicit NotingClock(const Demo& demo)
-        : MusicClock([&demo](double& seconds) {
-              return audio::getHeardSeconds(demo.channel, &seconds);
-          }) {}
+        : MusicClock(
+              [&demo](audio::Heard& heard) { return audio::getHeard(demo.channel, &heard); }) {}
 
     Reading frameShown() override {
         const Reading reading = MusicClock::frameShown();

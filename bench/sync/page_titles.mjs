@@ -1,15 +1,17 @@
 // The web page's side of the sync harness: opens the page in headless
 // chromium with its sound on (playwright mutes it unless told not to),
 // starts it with a key, and follows document.title until it nears the end
-// of the music (within SECONDS at most). Prints one JSON line: the title's
-// changes as [CLOCK_MONOTONIC seconds, text].
+// of the music (within SECONDS at most); with pause-and-seek, pauses at 3 s
+// for 1.5 s and half a second after the resume jumps 5 s on with the right
+// arrow. Prints one JSON line: the title's changes as [CLOCK_MONOTONIC
+// seconds, text], and from when on the seconds are measured (null: all).
 // chromium plays into whatever PULSE_SERVER and PULSE_LATENCY_MSEC say.
 // The readings go through a DevTools session of their own: playwright's
 // evaluate would count as a user's gesture.
-// Usage: node page_titles.mjs URL SECONDS
+// Usage: node page_titles.mjs URL SECONDS [pause-and-seek]
 import { launchBrowser } from '../../tests/web/browser.mjs';
 
-const [url, seconds] = [process.argv[2], Number(process.argv[3])];
+const [url, seconds, drive] = [process.argv[2], Number(process.argv[3]), process.argv[4]];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const monotonic = () => Number(process.hrtime.bigint()) / 1e9;
 
@@ -72,13 +74,27 @@ try {
     .startsWith('Click') ?? false`), 'the page did not open');
   await page.keyboard.press('Enter');
   const near = /^VurnTalvek - (\d+) \/ (\d+)$/;
+  let since = null;
+  if (drive === 'pause-and-seek') {
+    await until(async () => Number(near.exec(await read(devtools, 'document.title'))?.[1]) >= 3000,
+      'the page did not reach 3 s', seconds);
+    await page.keyboard.press('Space');
+    await sleep(1500);
+    await page.keyboard.press('Space');
+    await sleep(500);
+    await page.keyboard.press('ArrowRight');
+    since = monotonic() + 0.5;
+  }
   await until(async () => {
     const [, now, end] = near.exec(await read(devtools, 'document.title')) ?? [];
     return end !== undefined && Number(now) >= Number(end) - 250;
   }, 'the page did not play to its end', seconds);
   const offset = await clockOffset(devtools);
   const titles = await read(devtools, 'window.__titles');
-  console.log(JSON.stringify(titles.map(([at, text]) => [offset + at / 1000, text])));
+  console.log(JSON.stringify({
+    titles: titles.map(([at, text]) => [offset + at / 1000, text]),
+    since,
+  }));
 } finally {
   await browser.close();
 }

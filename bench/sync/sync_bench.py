@@ -38,8 +38,11 @@ def conditions(binary, music, seconds, page_url):
             return session.offsets(since=session.marks)
         return measure
 
-    def page(latency_ms=None):
-        return lambda server: harness.play_page(page_url, seconds, server, latency_ms).offsets()
+    def page(latency_ms=None, pause_and_seek=False):
+        def measure(server):
+            session = harness.play_page(page_url, seconds, server, latency_ms, pause_and_seek)
+            return session.offsets(since=session.marks)
+        return measure
 
     return [
         ("native, the server's default latency", native()),
@@ -47,6 +50,7 @@ def conditions(binary, music, seconds, page_url):
         ("native, after a pause and a seek", native(drive=pause_resume_seek)),
         ("page in chromium, the server's default latency", page()),
         ("page in chromium, PULSE_LATENCY_MSEC=200", page(200)),
+        ("page in chromium, after a pause and a seek", page(pause_and_seek=True)),
     ]
 
 

@@ -59,26 +59,39 @@ def click_samples(second, channels=1):
                              for i in range(count) for _ in range(channels)))
 
 
-def make_click_track(path, seconds):
-    """An MP3 of `seconds` s of stereo silence with a burst at every whole
-    second from 0. LAME through ffmpeg writes the Info tag with the encoder's
-    delay and padding, so a gapless decoder puts each burst on its second to
-    the sample (sox's MP3 has no such tag)."""
+def make_mp3(path, samples):
+    """An MP3 of `samples`, stereo s16 at RATE. LAME through ffmpeg writes
+    the Info tag with the encoder's delay and padding, so a gapless decoder
+    gives back every frame, each in its place, and no more (sox's MP3 has no
+    such tag)."""
     wav = path + ".wav"
     with wave.open(wav, "wb") as out:
         out.setnchannels(2)
         out.setsampwidth(2)
         out.setframerate(RATE)
-        silence = bytes(4 * RATE)
-        for second in range(seconds):
-            burst = click_samples(second, channels=2).tobytes()
-            out.writeframes(burst + silence[len(burst):])
+        out.writeframes(samples)
     try:
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", wav, "-c:a", "libmp3lame",
                         "-b:a", "192k", path], check=True, timeout=120)
     finally:
         os.remove(wav)
     return path
+
+
+def make_click_track(path, seconds):
+    """An MP3 of `seconds` s of stereo silence with a burst at every whole
+    second from 0, each on its second to the sample."""
+    silence = bytes(4 * RATE)
+    bursts = (click_samples(second, channels=2).tobytes() for second in range(seconds))
+    return make_mp3(path, b"".join(burst + silence[len(burst):] for burst in bursts))
+
+
+def make_music_of(path, frames):
+    """An MP3 of exactly `frames` stereo frames, a quiet tone."""
+    period = array.array("h", (int(2000 * math.sin(2 * math.pi * i / 100))
+                               for i in range(100) for _ in range(2))).tobytes()
+    whole, rest = divmod(frames, 100)
+    return make_mp3(path, period * whole + period[:rest * 4])
 
 
 # Below the audio server's sink thread (5), above everything else.
@@ -566,12 +579,13 @@ def find_window(pattern, child, seconds=30):
 class NativePlayer:
     """The program playing `music` in a small window (with further options
     `args`), its sound into the server (PULSE_LATENCY_MSEC for it alone when
-    `latency_ms` is given), its title followed from before its first frame."""
+    `latency_ms` is given), its title followed from before its first frame;
+    its window `size` pixels."""
 
-    def __init__(self, binary, music, server, latency_ms=None, args=()):
+    def __init__(self, binary, music, server, latency_ms=None, args=(), size="320x180"):
         env = server.client_env(latency_ms=latency_ms)
         env["SDL_AUDIODRIVER"] = "pulseaudio"
-        self.child = Child([binary, "--windowed", "--size", "320x180", "--music", music, *args],
+        self.child = Child([binary, "--windowed", "--size", size, "--music", music, *args],
                            cwd=os.path.dirname(music), env=env)
         self.process = self.child.process
         self._display = display.Display()
@@ -599,6 +613,11 @@ class NativePlayer:
     def resume(self):
         """Lets a suspended program go on (SIGCONT)."""
         os.kill(self.process.pid, signal.SIGCONT)
+
+    def click(self, x, y):
+        """Clicks the left button at (x, y) in the window."""
+        subprocess.run(["xdotool", "mousemove", "--window", str(self.window), str(x), str(y),
+                        "click", "1"], check=True, capture_output=True, timeout=DEADLINE)
 
     def now_ms(self):
         """The time its title shows now, or None."""
@@ -693,21 +712,25 @@ def serve_page(site, music, folder):
 PAGE_TITLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_titles.mjs")
 
 
-def play_page(url, seconds, server, latency_ms=None):
+def play_page(url, seconds, server, latency_ms=None, pause_and_seek=False):
     """Plays the page at `url` (its music a click track of `seconds`) in
     headless chromium through the server, PULSE_LATENCY_MSEC for the
-    browser alone when `latency_ms` is given, listening."""
+    browser alone when `latency_ms` is given, listening; `pause_and_seek`
+    has page_titles.mjs pause it and jump, and the session's marks say from
+    when the seconds count."""
     recording = record_monitor(server)
+    drive = ["pause-and-seek"] if pause_and_seek else []
     try:
-        result = subprocess.run(["node", PAGE_TITLES, url, str(2 * seconds + 30)],
+        result = subprocess.run(["node", PAGE_TITLES, url, str(2 * seconds + 30), *drive],
                                 env=server.client_env(latency_ms=latency_ms),
                                 capture_output=True, text=True, timeout=3 * seconds + 120)
     finally:
         recording.stop()
     if result.returncode != 0:
         raise RuntimeError(f"the page did not play: {result.stderr.strip()}")
-    titles = [(moment, text) for moment, text in json.loads(result.stdout)]
-    return Session(recording.clicks(seconds), title_times(titles), result.stderr)
+    shown = json.loads(result.stdout)
+    titles = [(moment, text) for moment, text in shown["titles"]]
+    return Session(recording.clicks(seconds), title_times(titles), result.stderr, shown["since"])
 
 
 REFERENCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference.py")

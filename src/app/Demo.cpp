@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/MusicClock.h"
 #include "app/FrameClock.h"
 #include "app/InputHandlers.h"
+#include "app/MusicClock.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
 #include "render/Part.h"
@@ -128,7 +128,7 @@ bool Demo::run(FrameClock& clock) {
 
 bool Demo::start() {
     ownClock_ = std::make_unique<MusicClock>(
-        [this](double& seconds) { return audio::getHeardSeconds(channel, &seconds); });
+        [this](audio::Heard& heard) { return audio::getHeard(channel, &heard); });
     return start(*ownClock_);
 }
 
@@ -168,7 +168,7 @@ bool Demo::start(FrameClock& clock) {
         paused = true;
         audio::setPaused(channel, true);
     }
-    clock.start(timeSec);
+    clock.start(nowMs, endMs);
     return true;
 }
 
@@ -218,10 +218,9 @@ bool Demo::step() {
     // not. Otherwise every pause or jump would part picture and music by up to
     // a frame, and pauses would add up.
     if (playedThrough && !moved_) {
-        timeSec = reading.seconds;
-        nowMs = static_cast<std::uint32_t>(timeSec * 1000.0);
+        nowMs = reading.ms;
     }
-    // Looping, the end is a turn, taken before the title could show a time past it.
+    // Looping, the end is a turn, taken before the title shows it.
     if (settings.loop && endMs > 0 && nowMs >= endMs) {
         startOver();
     }
@@ -281,7 +280,7 @@ void Demo::togglePause() {
         // together from here.
         moved_ = true;
         if (clock_) {
-            clock_->moved(timeSec);
+            clock_->moved(nowMs);
         }
     }
     showTimeBar();
@@ -334,9 +333,8 @@ void Demo::setTime(std::uint32_t ms) {
     moved_ = true;
     ++seeks_;
     nowMs = ms;
-    timeSec = static_cast<double>(ms) / 1000.0;
     audio::setPositionMs(channel, ms);
     if (clock_) {
-        clock_->moved(timeSec);
+        clock_->moved(ms);
     }
 }

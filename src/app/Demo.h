@@ -84,9 +84,9 @@ public:
     std::uint32_t height = 720;
     std::int32_t currentIndex = 0;
     bool paused = false;
+    // The presentation's time: whole milliseconds, never past endMs.
     std::uint32_t nowMs = 0;
     std::uint32_t endMs = 0;
-    double timeSec = 0.0;
     audio::System* system = nullptr;
     audio::Sound* sound = nullptr;
     audio::Channel* channel = nullptr;

@@ -9,46 +9,46 @@ constexpr double steerShare = 0.1;
 
 }  // namespace
 
-void HeardTimeFollower::restart(double seconds) {
-    picture_ = seconds;
+void HeardTimeFollower::restart(double ms) {
+    picture_ = ms;
     waiting_ = true;
     lastHeard_.reset();
 }
 
-double HeardTimeFollower::follow(double frameSeconds, std::optional<double> heard) {
+double HeardTimeFollower::follow(double frameMs, std::optional<double> heardMs) {
     const std::optional<double> before = lastHeard_;
-    lastHeard_ = heard;
-    if (!heard) {
+    lastHeard_ = heardMs;
+    if (!heardMs) {
         waiting_ = false;
-        picture_ += frameSeconds;
+        picture_ += frameMs;
         return picture_;
     }
     if (waiting_) {
         // The first frame after the music is heard moving shows what is heard.
-        if (*heard > picture_) {
-            picture_ = *heard;
+        if (*heardMs > picture_) {
+            picture_ = *heardMs;
             waiting_ = false;
         }
         return picture_;
     }
-    const bool musicMoves = !before || *heard > *before;
+    const bool musicMoves = !before || *heardMs > *before;
     if (!musicMoves) {
         // A stalled or suspended output: the picture waits for the sound,
         // and takes up with it as after a pause.
-        picture_ = std::max(picture_, *heard);
+        picture_ = std::max(picture_, *heardMs);
         waiting_ = true;
         return picture_;
     }
-    const double apart = *heard - (picture_ + frameSeconds);
-    if (apart > farApart) {
-        picture_ = *heard;
-    } else if (apart < -farApart) {
+    const double apart = *heardMs - (picture_ + frameMs);
+    if (apart > farApartMs) {
+        picture_ = *heardMs;
+    } else if (apart < -farApartMs) {
         // Far less music than real time passed (the output ran dry, or the
         // music fell behind): the picture moves on only as far as the music.
-        picture_ = std::max(picture_, *heard);
+        picture_ = std::max(picture_, *heardMs);
     } else {
-        const double steer = std::clamp(apart * steerShare, -mostSteer, mostSteer);
-        picture_ += std::max(frameSeconds + steer, 0.0);
+        const double steer = std::clamp(apart * steerShare, -mostSteerMs, mostSteerMs);
+        picture_ += std::max(frameMs + steer, 0.0);
     }
     return picture_;
 }

@@ -3,16 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The middle of the frame's millisecond, so that the driver, which truncates,
-// lands on it.
-double secondsOf(std::uint32_t ms) {
-    return (static_cast<double>(ms) + 0.5) / 1000.0;
-}
-
-}  // namespace
-
 CaptureClock::CaptureClock(std::vector<std::uint32_t> framesMs, FrameCallback onFrame)
     : framesMs_(std::move(framesMs)), onFrame_(std::move(onFrame)) {}
 
@@ -32,5 +22,5 @@ FrameClock::Reading CaptureClock::frameShown() {
         ++shown_;
     }
     const std::uint32_t nextMs = framesMs_[std::min(shown_, framesMs_.size() - 1)];
-    return {static_cast<double>(nextMs - shownMs) / 1000.0, secondsOf(nextMs)};
+    return {static_cast<double>(nextMs - shownMs) / 1000.0, nextMs};
 }

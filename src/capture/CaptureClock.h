@@ -19,9 +19,10 @@ public:
     // The driver starts at the first frame's time (its settings say so).
     CaptureClock(std::vector<std::uint32_t> framesMs, FrameCallback onFrame);
 
-    void start(double) override {}
+    // The frames lie before the end, which resolveRange checks.
+    void start(std::uint32_t, std::uint32_t) override {}
     // No input reaches a capture.
-    void moved(double) override {}
+    void moved(std::uint32_t) override {}
     bool moreFrames() const override;
     Reading frameShown() override;
 

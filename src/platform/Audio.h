@@ -40,12 +40,22 @@ void setPaused(Channel* channel, bool paused);
 // stays paused. No effect on a stopped channel.
 void setPositionMs(Channel* channel, std::uint32_t ms);
 
-// Where the music is as it is heard at this moment, in seconds: the
-// channel's place less what the output still holds and its latency. It holds
-// still while nothing new is heard: paused, stalled, or after a start or a
-// move until its first sound reaches the ear. False, and `seconds` unchanged,
-// when no output can tell: none, or the device was lost (said once on stderr).
-bool getHeardSeconds(const Channel* channel, double* seconds);
+// Where the music is as it is heard: its frames heard so far, whole, at
+// `rate` a second, and whether that is every frame of it.
+struct Heard {
+    std::uint64_t frames = 0;
+    std::uint32_t rate = 0;
+    bool ended = false;
+};
+
+// Where the music is as it is heard at this moment: the channel's place less
+// what the output still holds and its latency. It holds still while nothing
+// new is heard: paused, stalled, or after a start or a move until its first
+// sound reaches the ear. At the end it stands at the music's last frame with
+// `ended` set, as it does at once after a move to the end. False, and
+// `heard` unchanged, when no output can tell: none, or the device was lost
+// (said once on stderr).
+bool getHeard(const Channel* channel, Heard* heard);
 
 // Stops the channel; its handle stays valid until the system is released.
 void stop(Channel* channel);

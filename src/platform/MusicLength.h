@@ -21,3 +21,16 @@ constexpr std::optional<std::uint32_t> musicLengthMs(std::uint64_t frames, std::
     }
     return static_cast<std::uint32_t>(ms);
 }
+
+// A place `frames` into the music at `rate` per second, in milliseconds with
+// their fraction: whole milliseconds as musicLengthMs counts them, so that the
+// music's last frame is exactly at its length, where frames / rate × 1000 in
+// floating point can fall short of it.
+constexpr double musicMs(std::uint64_t frames, std::uint64_t rate) {
+    if (rate == 0) {
+        return 0.0;
+    }
+    const std::uint64_t whole = frames / rate * 1000 + frames % rate * 1000 / rate;
+    const std::uint64_t rest = frames % rate * 1000 % rate;
+    return static_cast<double>(whole) + static_cast<double>(rest) / static_cast<double>(rate);
+}

@@ -64,9 +64,9 @@ TEST(AudioNullHandles, EveryCallIsHarmless) {
     EXPECT_EQ(audio::play(nullptr, nullptr), nullptr);
     audio::setPaused(nullptr, true);
     audio::setPositionMs(nullptr, 100);
-    double heard = 7.0;
-    EXPECT_FALSE(audio::getHeardSeconds(nullptr, &heard));
-    EXPECT_EQ(heard, 7.0);
+    audio::Heard heard{7, 44100, false};
+    EXPECT_FALSE(audio::getHeard(nullptr, &heard));
+    EXPECT_EQ(heard.frames, 7u);
     audio::stop(nullptr);
     audio::release(static_cast<audio::Sound*>(nullptr));
     audio::release(static_cast<audio::System*>(nullptr));

@@ -195,6 +195,33 @@ TEST_F(ChannelTest, TheFramesHeardMapBackToTheMusicThroughMovesPausesAndTheEnd) 
     EXPECT_EQ(channel.musicFrameAt(lastMusic), 3.0 * rate);
 }
 
+// The end is heard once the output has played the music's last frame, and at
+// once after a move to the end; a move back makes it unheard again.
+TEST_F(ChannelTest, TheEndIsHeardWithTheLastFrameAndAtOnceAfterAMoveToIt) {
+    const std::uint64_t length = 3 * rate;
+    channel.setPositionMs(2990);
+    const std::uint64_t start = 2990 * rate / 1000;
+    EXPECT_FALSE(channel.endHeardAt(0));
+    render(256);
+    channel.setPaused(true);
+    render(256);
+    EXPECT_FALSE(channel.endHeardAt(512));
+    channel.setPaused(false);
+    render(length - start - 256 + 1000);
+    const double lastMusic = static_cast<double>(length - start + 256);
+    EXPECT_EQ(channel.musicFrameAt(lastMusic - 1), static_cast<double>(length - 1));
+    EXPECT_FALSE(channel.endHeardAt(lastMusic - 1));
+    EXPECT_TRUE(channel.endHeardAt(lastMusic));
+    EXPECT_TRUE(channel.endHeardAt(lastMusic + 900));
+
+    channel.setPositionMs(3000);
+    EXPECT_TRUE(channel.endHeardAt(0));
+    channel.setPositionMs(1000);
+    EXPECT_FALSE(channel.endHeardAt(0));
+    render(100);
+    EXPECT_FALSE(channel.endHeardAt(50));
+}
+
 // Positions count the file's own frames, whatever its rate and channel count.
 TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
     const TempFolder dir("vurntalvek-audio");

@@ -36,6 +36,27 @@ TEST(MusicLength, CutsToWholeMillisecondsAndRefusesWhatTheDemoTimeCannotHold) {
     }
 }
 
+// A place in the music, with its fraction, cuts to the milliseconds the
+// length counts, where frames / rate x 1000 in floating point falls short
+// (177282 frames at 44.1 kHz give 4019.9999999999995).
+TEST(MusicLength, APlaceCutsToTheSameWholeMillisecondsAsTheLength) {
+    for (const std::uint64_t rate :
+         {std::uint64_t{8000}, std::uint64_t{22050}, std::uint64_t{44100}, std::uint64_t{48000},
+          std::uint64_t{96000}}) {
+        for (const std::uint64_t frames :
+             {std::uint64_t{177282}, std::uint64_t{2823282}, std::uint64_t{179046},
+              std::uint64_t{88200}, std::uint64_t{4294967295} * rate / 1000, rate * 3600 - 1}) {
+            const double ms = musicMs(frames, rate);
+            ASSERT_EQ(static_cast<std::uint64_t>(ms), *musicLengthMs(frames, rate))
+                << frames << " frames at " << rate;
+            EXPECT_NEAR(ms, static_cast<double>(frames) * 1000.0 / static_cast<double>(rate), 1e-6);
+        }
+    }
+    EXPECT_EQ(musicMs(177282, 44100), 4020.0);
+    EXPECT_EQ(musicMs(1, 3), 1000.0 / 3.0);
+    EXPECT_EQ(musicMs(5, 0), 0.0);
+}
+
 TEST(MusicLength, TheDemoCountsMusicOfOddLengthByItsFramesCut) {
     const TempFolder dir("vurntalvek-length");
     audio::System* system = audio::createSystem();

@@ -22,10 +22,10 @@ Walk walk(std::vector<std::uint32_t> framesMs, std::size_t stopAfter = SIZE_MAX)
         result.taken.push_back(index);
         return result.taken.size() < stopAfter;
     });
-    clock.start(nowMs / 1000.0);
+    clock.start(nowMs, UINT32_MAX);
     while (clock.moreFrames()) {
         result.drawnMs.push_back(nowMs);
-        nowMs = static_cast<std::uint32_t>(clock.frameShown().seconds * 1000.0);
+        nowMs = clock.frameShown().ms;
     }
     return result;
 }

@@ -50,7 +50,6 @@ TEST_P(SeekTest, MovesClockMusicAndRowTogether) {
     demo->seek(c.target);
 
     EXPECT_EQ(demo->nowMs, c.target);
-    EXPECT_EQ(demo->timeSec, static_cast<double>(c.target) / 1000.0);
     EXPECT_EQ(demo->currentIndex, c.toIndex);
     Calls expected = {"audio.setPosition " + std::to_string(c.target)};
     expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
@@ -81,8 +80,7 @@ TEST_F(InputTest, SeekWhilePausedKeepsTheExactTargetAndThePause) {
     demo->paused = true;
     fake::audioState().paused = true;
     demo->seek(1001);
-    EXPECT_EQ(demo->nowMs, 1001u);  // not 1000, as 1.001 * 1000 truncated would give
-    EXPECT_EQ(demo->timeSec, 1.001);
+    EXPECT_EQ(demo->nowMs, 1001u);
     EXPECT_TRUE(demo->paused);
     EXPECT_TRUE(fake::audioState().paused);
     EXPECT_EQ(fake::audioState().positionMs, 1001u);
@@ -155,7 +153,6 @@ TEST_P(KeySeekTest, SeeksLikeAScrub) {
     onKey(c.key, window::press);
 
     EXPECT_EQ(demo->nowMs, c.target);
-    EXPECT_EQ(demo->timeSec, static_cast<double>(c.target) / 1000.0);
     EXPECT_TRUE(demo->paused);
     Calls expected = {"audio.setPosition " + std::to_string(c.target)};
     expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
@@ -197,7 +194,6 @@ TEST_F(InputTest, HomeStartsTheShowOverFromWhereverItIs) {
     for (const Case& c : {Case{3, 60000, "V.leave"}, Case{0, 0, "T.leave"}}) {
         demo->currentIndex = c.fromIndex;
         demo->nowMs = c.fromMs;
-        demo->timeSec = c.fromMs / 1000.0;
         demo->paused = true;
         fake::log().clear();
         onKey(window::keyHome, window::press);
@@ -206,7 +202,6 @@ TEST_F(InputTest, HomeStartsTheShowOverFromWhereverItIs) {
         expected.insert(expected.end(), startOver.begin(), startOver.end());
         EXPECT_EQ(partAndMusicCalls(), expected) << "from " << c.fromMs;
         EXPECT_EQ(demo->nowMs, 0u);
-        EXPECT_EQ(demo->timeSec, 0.0);
         EXPECT_EQ(demo->currentIndex, 0);
         EXPECT_TRUE(demo->paused);
     }

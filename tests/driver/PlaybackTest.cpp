@@ -239,12 +239,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlaybackRunTest, ::testing::ValuesIn(PlaybackRunT
                          });
 
 TEST_F(PlaybackTest, TheTimeIsTheMusicAsHeardOnceTheOutputTellsIt) {
-    // The output holds 45 ms: the first sound is heard 45 ms after it starts.
+    // The output holds 45 ms: the first sound is heard 45 ms after it
+    // starts, and the end when the music's last frame is.
     stepClock(10);
-    fake::audioState().heard = [] {
-        const double ms = static_cast<double>(fake::timerState().now) - 45.0;
-        return ms > 0 ? ms / 1000.0 : 0.0;
-    };
+    fake::audioState().output.emplace(2880, 48000, 45);
     RecordingPart a("A");
     Demo demo;
     demo.addEntry(&a, 0, 60);
@@ -252,7 +250,7 @@ TEST_F(PlaybackTest, TheTimeIsTheMusicAsHeardOnceTheOutputTellsIt) {
     const Calls titles = {"VurnTalvek",           "VurnTalvek - 0 / 60",  "VurnTalvek - 0 / 60",
                           "VurnTalvek - 0 / 60",  "VurnTalvek - 0 / 60",  "VurnTalvek - 5 / 60",
                           "VurnTalvek - 15 / 60", "VurnTalvek - 25 / 60", "VurnTalvek - 35 / 60",
-                          "VurnTalvek - 45 / 60", "VurnTalvek - 55 / 60", "VurnTalvek - 65 / 60"};
+                          "VurnTalvek - 45 / 60", "VurnTalvek - 55 / 60", "VurnTalvek - 60 / 60"};
     EXPECT_EQ(fake::windowState().titles, titles);
 }
 
@@ -275,7 +273,6 @@ TEST_F(PlaybackTest, ClockAccumulatesSecondsAndTruncatesToMilliseconds) {
     }
     EXPECT_EQ(actual, renders);
     EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 100 / 100");
-    EXPECT_DOUBLE_EQ(demo.timeSec, 6 * 0.0167);
 }
 
 TEST_F(PlaybackTest, EmptyScheduleReturnsAtOnce) {

@@ -61,6 +61,9 @@ void getLengthMs(const Sound* sound, std::uint32_t* ms) {
 Channel* play(System*, Sound* sound) {
     log().push_back("audio.play" + name(sound));
     audioState().positionMs = 0;
+    if (audioState().output) {
+        audioState().output->play();
+    }
     return &theChannel;
 }
 
@@ -68,6 +71,9 @@ void setPaused(Channel* channel, bool paused) {
     log().push_back("audio.setPaused" + name(channel) + " " + std::to_string(paused));
     if (channel) {
         audioState().paused = paused;
+        if (audioState().output) {
+            audioState().output->setPaused(paused);
+        }
     }
 }
 
@@ -75,14 +81,17 @@ void setPositionMs(Channel* channel, std::uint32_t ms) {
     log().push_back("audio.setPosition" + name(channel) + " " + std::to_string(ms));
     if (channel) {
         audioState().positionMs = ms;
+        if (audioState().output) {
+            audioState().output->setPositionMs(ms);
+        }
     }
 }
 
-bool getHeardSeconds(const Channel* channel, double* seconds) {
-    if (!channel || !audioState().heard) {
+bool getHeard(const Channel* channel, Heard* heard) {
+    if (!channel || !audioState().output) {
         return false;
     }
-    *seconds = audioState().heard();
+    *heard = audioState().output->heard();
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FakeOutput.h"
 #include "platform/Window.h"
 
 // Stand-ins for the window, timer, audio and renderer layers, linked into the
@@ -57,8 +59,8 @@ struct AudioState {
     std::uint32_t lengthMs = 0;
     bool paused = false;
     std::uint32_t positionMs = 0;
-    // Where the music is heard, when an output tells: unset, none does.
-    std::function<double()> heard;
+    // The output that tells where the music is heard: unset, none does.
+    std::optional<HeardOutput> output;
 };
 AudioState& audioState();
 

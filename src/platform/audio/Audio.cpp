@@ -59,15 +59,15 @@ void setPositionMs(Channel* channel, std::uint32_t ms) {
     }
 }
 
-bool getHeardSeconds(const Channel* channel, double* seconds) {
-    if (channel == nullptr || seconds == nullptr) {
+bool getHeard(const Channel* channel, Heard* heard) {
+    if (channel == nullptr || heard == nullptr) {
         return false;
     }
-    const std::optional<double> heard = channel->heardSeconds();
-    if (!heard) {
+    const std::optional<Heard> now = channel->heard();
+    if (!now) {
         return false;
     }
-    *seconds = *heard;
+    *heard = *now;
     return true;
 }
 

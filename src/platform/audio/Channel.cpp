@@ -86,16 +86,18 @@ bool Channel::isPaused() const {
     return paused_;
 }
 
-std::optional<double> Channel::heardSeconds() const {
+std::optional<Heard> Channel::heard() const {
     if (output_ == nullptr) {
         return std::nullopt;
     }
-    const std::optional<double> heard = output_->heardFrames();
-    const int rate = sampleRate();
-    if (!heard || rate == 0) {
+    const std::optional<double> outputFrame = output_->heardFrames();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!outputFrame || decoder_ == nullptr) {
         return std::nullopt;
     }
-    return musicFrameAt(*heard) / rate;
+    // Whole frames: the music's last one is then exactly its end.
+    const auto frames = static_cast<std::uint64_t>(std::max(musicFrameAtLocked(*outputFrame), 0.0));
+    return Heard{frames, static_cast<std::uint32_t>(decoder_->rate()), frames >= end_};
 }
 
 void Channel::playThrough(Output* output) {
@@ -115,6 +117,9 @@ void Channel::render(std::int16_t* out, std::size_t frames, int channels) {
             position_ += decoded;
             rendered_ += decoded;
         }
+        if (decoded < frames) {
+            end_ = std::min(end_, position_);
+        }
     }
     if (decoded < frames) {
         std::fill(out + decoded * width, out + frames * width, std::int16_t{0});
@@ -130,9 +135,19 @@ std::uint64_t Channel::renderedFrames() const {
 
 double Channel::musicFrameAt(double outputFrame) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto after = std::upper_bound(
-        marks_.begin(), marks_.end(), outputFrame,
-        [](double frame, const Mark& mark) { return frame < static_cast<double>(mark.outputFrame); });
+    return musicFrameAtLocked(outputFrame);
+}
+
+bool Channel::endHeardAt(double outputFrame) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoder_ != nullptr && musicFrameAtLocked(outputFrame) >= static_cast<double>(end_);
+}
+
+double Channel::musicFrameAtLocked(double outputFrame) const {
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), outputFrame,
+                                        [](double frame, const Mark& mark) {
+                                            return frame < static_cast<double>(mark.outputFrame);
+                                        });
     if (after == marks_.begin()) {
         return static_cast<double>(movedTo_);
     }
@@ -144,6 +159,7 @@ double Channel::musicFrameAt(double outputFrame) const {
 void Channel::moved() {
     marks_.clear();
     movedTo_ = position_;
+    end_ = decoder_ != nullptr ? decoder_->lengthFrames() : 0;
 }
 
 void Channel::mark(std::uint64_t musicFrame, bool moving) {

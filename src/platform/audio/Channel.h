@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/Audio.h"
+
 namespace audio {
 
 class Decoder;
@@ -35,9 +37,9 @@ public:
     int sampleRate() const;
     bool isPaused() const;
 
-    // Where the music is as it is heard now, in seconds: nothing when the
-    // output cannot tell (none, or lost).
-    std::optional<double> heardSeconds() const;
+    // Where the music is as it is heard now: nothing when the output cannot
+    // tell (none, or lost), or nothing plays.
+    std::optional<Heard> heard() const;
 
     // From now on the channel plays through `output` (null: none), which
     // holds the music itself while paused or renders silence for it.
@@ -54,6 +56,9 @@ public:
     // moved on as far as it played since. Before the first frame rendered
     // since the last move, the place moved to.
     double musicFrameAt(double outputFrame) const;
+    // Whether the output has played every frame of the music once it has
+    // played `outputFrame` of the frames rendered.
+    bool endHeardAt(double outputFrame) const;
 
 private:
     // Where rendering took a new course: from `outputFrame` on the music
@@ -67,6 +72,7 @@ private:
     // The music was set to the channel's position: what was rendered before
     // no longer counts.
     void moved();
+    double musicFrameAtLocked(double outputFrame) const;
     void mark(std::uint64_t musicFrame, bool moving);
 
     mutable std::mutex mutex_;
@@ -78,6 +84,9 @@ private:
     std::deque<Mark> marks_;
     // The music frame moved to, until the first frame rendered since is heard.
     std::uint64_t movedTo_ = 0;
+    // Where the music runs out on its present course: its length, or the
+    // frame past which it could be decoded no further.
+    std::uint64_t end_ = 0;
 };
 
 }  // namespace audio

@@ -53,7 +53,7 @@ void setPaused(Channel*, bool) {}
 void setPositionMs(Channel*, std::uint32_t) {}
 
 // A capture's clock steps through its frames; no music is heard.
-bool getHeardSeconds(const Channel*, double*) {
+bool getHeard(const Channel*, Heard*) {
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Audio.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/MusicLength.h"
@@ -11,14 +12,24 @@ namespace audio {
 
 class System {};
 
-class Sound {
-public:
-    explicit Sound(std::uint32_t lengthMs) : lengthMs(lengthMs) {}
-
-    std::uint32_t lengthMs;
+// The music's length in its frames, and their rate.
+struct Music {
+    std::uint64_t frames = 0;
+    std::uint32_t rate = 0;
 };
 
-class Channel {};
+class Sound {
+public:
+    Sound(std::uint32_t lengthMs, Music music) : lengthMs(lengthMs), music(music) {}
+
+    std::uint32_t lengthMs;
+    Music music;
+};
+
+class Channel {
+public:
+    Music music;
+};
 
 namespace {
 
@@ -43,13 +54,14 @@ Sound* createSound(System* system, const char* path, std::string& error) {
         error = "not loaded";
         return nullptr;
     }
-    const std::optional<std::uint32_t> ms = musicLengthMs(
-        static_cast<std::uint64_t>(frames), static_cast<std::uint64_t>(vurn_music_rate()));
+    const Music music{static_cast<std::uint64_t>(frames),
+                      static_cast<std::uint32_t>(vurn_music_rate())};
+    const std::optional<std::uint32_t> ms = musicLengthMs(music.frames, music.rate);
     if (!ms) {
         error = "too long: over the 49.7 days the presentation's clock can count";
         return nullptr;
     }
-    return new Sound(*ms);
+    return new Sound(*ms, music);
 }
 
 void getLengthMs(const Sound* sound, std::uint32_t* ms) {
@@ -63,6 +75,7 @@ Channel* play(System* system, Sound* sound) {
         return nullptr;
     }
     vurn_channel_play();
+    theChannel.music = sound->music;
     return &theChannel;
 }
 
@@ -78,16 +91,19 @@ void setPaused(Channel* channel, bool pause) {
 
 void setPositionMs(Channel* channel, std::uint32_t ms) {
     if (channel != nullptr) {
-        vurn_channel_seek(static_cast<double>(ms) / 1000.0);
+        // The frame as the native channel counts it, clamped to the end there.
+        const std::uint64_t frame = std::uint64_t{ms} * channel->music.rate / 1000;
+        vurn_channel_seek(static_cast<double>(std::min(frame, channel->music.frames)));
     }
 }
 
-bool getHeardSeconds(const Channel* channel, double* seconds) {
-    const double heard = channel != nullptr ? vurn_channel_heard() : -1.0;
-    if (heard < 0 || seconds == nullptr) {
+bool getHeard(const Channel* channel, Heard* heard) {
+    const double frames = channel != nullptr ? vurn_channel_heard() : -1.0;
+    if (frames < 0 || heard == nullptr) {
         return false;
     }
-    *seconds = heard;
+    const auto whole = static_cast<std::uint64_t>(frames);
+    *heard = Heard{whole, channel->music.rate, whole >= channel->music.frames};
     return true;
 }
 

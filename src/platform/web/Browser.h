@@ -10,7 +10,7 @@ double vurn_music_rate();
 
 void vurn_channel_play();
 void vurn_channel_pause(int paused);
-void vurn_channel_seek(double seconds);
+void vurn_channel_seek(double frame);
 void vurn_channel_stop();
 double vurn_channel_heard();
 

@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     // The fetched and decoded music: its address and its samples.
     music: null,
     // What plays it: the source node while it sounds, and where in the music
-    // (offset, in seconds) it was at the context time startedAt.
+    // (offset, a whole frame) it was at the context time startedAt.
     channel: null,
 
     // A context made before a click or a key would not be let play, and the
@@ -44,15 +44,18 @@ mergeInto(LibraryManager.library, {
       return Math.min(time, context.currentTime);
     },
 
-    // Where the channel is in the music as heard, in seconds: where it
-    // started until its first sound is heard.
+    // Where the channel is in the music as heard, in whole frames: where it
+    // started until its first sound is heard, and the music's length once all
+    // of it is. The context runs at the music's rate, so its times are whole
+    // frames of it, give or take the rounding of seconds.
     position: function() {
       var channel = Vurn.channel;
       if (!channel.node) {
         return channel.offset;
       }
+      var buffer = Vurn.music.buffer;
       var played = Math.max(Vurn.heardContextTime() - channel.startedAt, 0);
-      return Math.min(channel.offset + played, Vurn.music.buffer.duration);
+      return Math.min(channel.offset + Math.round(played * buffer.sampleRate), buffer.length);
     },
 
     // Before the first gesture there is no context: the channel waits for it.
@@ -65,7 +68,7 @@ mergeInto(LibraryManager.library, {
       var node = context.createBufferSource();
       node.buffer = Vurn.music.buffer;
       node.connect(context.destination);
-      node.start(0, channel.offset);
+      node.start(0, channel.offset / node.buffer.sampleRate);
       channel.node = node;
       channel.startedAt = context.currentTime;
     },
@@ -224,12 +227,12 @@ mergeInto(LibraryManager.library, {
   },
 
   vurn_channel_seek__deps: ['$Vurn'],
-  vurn_channel_seek: function(seconds) {
+  vurn_channel_seek: function(frame) {
     var channel = Vurn.channel;
     if (!channel) {
       return;
     }
-    channel.offset = Math.min(seconds, Vurn.music.buffer.duration);
+    channel.offset = Math.min(frame, Vurn.music.buffer.length);
     if (channel.node) {
       Vurn.stopNode();
       Vurn.startNode();
@@ -244,7 +247,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Where the music is as heard, in seconds; -1 without a channel.
+  // Where the music is as heard, in whole frames; -1 without a channel.
   vurn_channel_heard__deps: ['$Vurn'],
   vurn_channel_heard: function() {
     return Vurn.channel ? Vurn.position() : -1;
