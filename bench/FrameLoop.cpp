@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Demo.h"
+#include "app/MusicClock.h"
 #include "platform/Window.h"
 #include "render/Part.h"
 #include "render/Renderer.h"
@@ -73,7 +74,9 @@ LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
     demo.addEntry(&part, 0, ms);
     LoopRates rates;
     Clock::time_point start = Clock::now();
-    demo.run();
+    // Without the frame cap, its time from the counter alone: the loop's own cost.
+    MusicClock counter({});
+    demo.run(counter);
     rates.demo = {part.frames, secondsSince(start)};
 
     // The same window: the window system does not reopen a display in one process.

@@ -7,10 +7,11 @@ demo_packages=(cmake g++ make pkg-config
   libstb-dev
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages for the tests and benchmarks: their libraries, what they
-# drive the program with, and dpkg-shlibdeps for the Debian package's dependencies.
+# drive the program with, dpkg-shlibdeps for the Debian package's dependencies,
+# and groff to read the manual pages.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
   xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick
-  parallel python3-yaml)
+  parallel python3-yaml groff-base)
 # What capture-farm runs besides the capture program: GNU parallel to run the
 # shards, ffmpeg for the video, and Xvfb (with xprop to look for a display)
 # on machines without one.

@@ -8,12 +8,12 @@
 #include "app/Settings.h"
 
 // A page's settings from its address, as a query of "name=value" parts
-// joined by '&' (values %-encoded, '+' a space) that mirror the command line:
-// scale=auto|F, fps=N, loop, music=URL, and t=SECONDS, where it starts (the
-// table's settings for the address). Parts with other names are left to
-// whoever put them there (a link's tracking, say). Reads them into
-// `settings`, those not given at their defaults; on a bad value returns what
-// is wrong, as "scale wants auto or a number from 0.1 to 1, not \"big\"".
+// joined by '&' (values %-encoded, '+' a space): the settings of
+// settingsTable() that an address takes, each as the command line takes it.
+// Parts with other names are left to whoever put them there (a link's
+// tracking, say). Reads them into `settings`, which keeps what is not given;
+// on a bad value returns what is wrong, as "scale wants auto or a number from
+// 0.1 to 1, not \"big\"".
 std::optional<std::string> readAddressSettings(const std::string& query, Settings& settings);
 
 // One part of a query, decoded; `value` is empty without '='.
@@ -29,7 +29,6 @@ std::vector<AddressPart> addressParts(const std::string& query);
 template <typename Target>
 std::optional<std::string> readAddress(const std::string& query, const SettingTable<Target>& table,
                                        Target& target) {
-    readDefaults(table, SettingPlace::address, target);
     for (const AddressPart& part : addressParts(query)) {
         for (const Setting<Target>& setting : table) {
             if (setting.name != part.name || !setting.isIn(SettingPlace::address)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CappedClock.h"
 #include "app/FrameClock.h"
 #include "app/InputHandlers.h"
 #include "app/MusicClock.h"
@@ -109,12 +110,9 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 }
 
 bool Demo::run() {
-    if (!start()) {
-        return false;
-    }
-    while (step()) {
-    }
-    return true;
+    // A loop of its own may wait between frames; a page's frames come from the browser.
+    ownClock_ = std::make_unique<CappedClock>(heardClock(), settings.targetFps);
+    return run(*ownClock_);
 }
 
 bool Demo::run(FrameClock& clock) {
@@ -127,9 +125,13 @@ bool Demo::run(FrameClock& clock) {
 }
 
 bool Demo::start() {
-    ownClock_ = std::make_unique<MusicClock>(
-        [this](audio::Heard& heard) { return audio::getHeard(channel, &heard); });
+    ownClock_ = heardClock();
     return start(*ownClock_);
+}
+
+std::unique_ptr<FrameClock> Demo::heardClock() {
+    return std::make_unique<MusicClock>(
+        [this](audio::Heard& heard) { return audio::getHeard(channel, &heard); });
 }
 
 bool Demo::start(FrameClock& clock) {
@@ -211,7 +213,7 @@ bool Demo::step() {
     // Read in every frame, so the time of paused frames is dropped.
     const FrameClock::Reading reading = clock.frameShown();
     timeBarTimer_.frameShown(reading.frameSeconds);
-    pacer_.frameDone(reading.frameSeconds);
+    pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
     // Input takes effect at the frame's end, in the swap: a frame counts as
     // long as the music played through it, so the one that paused it does,
     // and the one that resumed it or moved picture and music elsewhere does

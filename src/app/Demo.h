@@ -35,7 +35,8 @@ public:
     // Inserts the row before the first row whose start is not below its own.
     void addEntry(Part* part, std::uint32_t start, std::uint32_t end);
 
-    // Plays the schedule in real time. Returns false when a part failed to
+    // Plays the schedule in real time, at most settings.targetFps frames a
+    // second and never more than the display shows. Returns false when a part failed to
     // initialise (`failure` says why).
     bool run();
     // Plays the schedule at the times `clock` gives: start, then every step.
@@ -98,6 +99,8 @@ public:
 
 private:
     void abandonStartup(StartupFailure::Kind kind);
+    // The music as heard.
+    std::unique_ptr<FrameClock> heardClock();
     void endPlayback();
     // Picture and music to `ms`, the rows as they stand.
     void setTime(std::uint32_t ms);
@@ -108,7 +111,7 @@ private:
     void drawTimeBar();
     PictureKey picture() const;
 
-    // The clock start() uses when given none: the music as heard.
+    // The clock start() or run() uses when given none.
     std::unique_ptr<FrameClock> ownClock_;
     // While playing: the clock the frames take their time from.
     FrameClock* clock_ = nullptr;

@@ -25,6 +25,9 @@ public:
         double frameSeconds = 0.0;
         // The presentation's time for the next frame.
         std::uint32_t ms = 0;
+        // Of frameSeconds, how long the loop waited so as not to draw too
+        // often (CappedClock.h): no time the frame's drawing took.
+        double waitedSeconds = 0.0;
     };
 
     virtual ~FrameClock() = default;

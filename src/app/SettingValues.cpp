@@ -1,11 +1,9 @@
 #include "app/SettingValues.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+
+#include "app/PlainNumber.h"
 
 std::string rangeText(const WholeRange& range) {
     return std::to_string(range.least) + " to " + std::to_string(range.most);
@@ -16,9 +14,7 @@ std::string wholeWanted(const WholeRange& range, const std::string& unit) {
 }
 
 std::string scaleRangeText() {
-    char least[16];
-    std::snprintf(least, sizeof least, "%g", smallestScale);
-    return std::string(least) + " to 1";
+    return std::string(smallestScale) + " to " + largestScale;
 }
 
 std::string scaleWanted(bool orAuto) {
@@ -47,31 +43,19 @@ std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& m
 }
 
 std::optional<std::uint32_t> parseSeconds(const std::string& text) {
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    const auto digits = [](const std::string& part) {
-        for (const char c : part) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) {
-        return std::nullopt;
-    }
-    // Digits past the milliseconds would be silently dropped unless they are zeros.
-    if (fraction.find_first_not_of('0', 3) != std::string::npos) {
+    const std::optional<PlainNumber> number = readPlainNumber(text);
+    // Digits past the milliseconds would be dropped unless they are zeros.
+    if (!number || number->fraction.size() > 3) {
         return std::nullopt;
     }
     std::uint32_t seconds = 0;
-    for (const char c : whole) {
+    for (const char c : number->whole) {
         seconds = std::min(seconds * 10 + static_cast<std::uint32_t>(c - '0'), longestSeconds + 1);
     }
     std::uint32_t ms = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        ms = ms * 10 + (i < fraction.size() ? static_cast<std::uint32_t>(fraction[i] - '0') : 0);
+        const char digit = i < number->fraction.size() ? number->fraction[i] : '0';
+        ms = ms * 10 + static_cast<std::uint32_t>(digit - '0');
     }
     return seconds * 1000 + ms;
 }
@@ -81,18 +65,25 @@ bool parseScale(const std::string& text, std::optional<float>& scale) {
         scale.reset();
         return true;
     }
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+    const std::optional<PlainNumber> number = readPlainNumber(text);
+    if (!number || compare(*number, *readPlainNumber(smallestScale)) < 0 ||
+        compare(*number, *readPlainNumber(largestScale)) > 0) {
         return false;
     }
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) ||
-        value < smallestScale || value > 1.0) {
-        return false;
-    }
-    scale = static_cast<float>(value);
+    scale = static_cast<float>(number->value());
     return true;
+}
+
+std::string scaleText(float scale) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(scale));
+    return text;
+}
+
+std::string secondsText(std::uint32_t ms) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    return std::to_string(ms / 1000) + (fraction.empty() ? "" : "." + fraction);
 }
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -113,15 +104,15 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 std::optional<long> parseWhole(const std::string& text, long least, long most) {
-    if (text.empty() || text.size() > 9) {
+    const std::optional<PlainNumber> number = readPlainNumber(text);
+    // Ten digits or more are past every limit and might not fit a long.
+    if (!number || !number->writtenWhole || number->whole.size() > 9) {
         return std::nullopt;
     }
-    for (const char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) {
-            return std::nullopt;
-        }
+    long value = 0;
+    for (const char c : number->whole) {
+        value = value * 10 + (c - '0');
     }
-    const long value = std::stol(text);
     if (value < least || value > most) {
         return std::nullopt;
     }

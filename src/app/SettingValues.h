@@ -21,11 +21,15 @@ std::string rangeText(const WholeRange& range);
 // "a whole number from 1 to 4".
 std::string wholeWanted(const WholeRange& range, const std::string& unit);
 
-// A whole number in [least, most], or nothing.
+// A whole number in [least, most], written in digits alone (PlainNumber.h),
+// or nothing.
 std::optional<long> parseWhole(const std::string& text, long least, long most);
 
-// A scene is drawn at a scale per axis from smallestScale to 1.
-constexpr double smallestScale = 0.1;
+// A fixed drawing scale per axis: from 0.1 to 1 ("auto" goes no lower than
+// ScaleController::floor). Limits as written, so that a value is compared
+// with them exactly.
+inline constexpr const char* smallestScale = "0.1";
+inline constexpr const char* largestScale = "1";
 
 // "0.1 to 1".
 std::string scaleRangeText();
@@ -33,8 +37,11 @@ std::string scaleRangeText();
 // "auto or a number from 0.1 to 1", or without auto "a number from 0.1 to 1".
 std::string scaleWanted(bool orAuto);
 
-// "auto", or a scale from smallestScale to 1; false when `text` is neither.
+// "auto", or a scale from smallestScale to largestScale; false when `text` is neither.
 bool parseScale(const std::string& text, std::optional<float>& scale);
+
+// "0.25": what parseScale reads back to the same scale.
+std::string scaleText(float scale);
 
 // Each side of a window in pixels.
 constexpr WholeRange windowSide{1, 16384};
@@ -54,6 +61,9 @@ constexpr std::uint32_t longestSeconds = 24 * 3600;
 // A time in seconds to the millisecond ("12", "12.5", "0.125"), up to
 // longestSeconds, into `ms`; or what such a setting wants instead.
 std::optional<std::string> readSeconds(const std::string& text, std::uint32_t& ms);
+
+// "12.5" for 12500: what readSeconds reads back to the same time.
+std::string secondsText(std::uint32_t ms);
 
 // Seconds with at most millisecond precision, as ms. Whole seconds past
 // longestSeconds read as longestSeconds + 1, so that a time too long is told

@@ -5,10 +5,11 @@
 #include <string>
 
 // How the demo plays: what the command line and the page's address can
-// change (SettingsTable.h says which and how).
+// change (SettingsTable.h says which and how). The initial values are the
+// defaults, which the usage and the manual pages write from here.
 struct Settings {
+    // Also the capture's.
     static constexpr const char* defaultMusic = "mavko_boost.mp3";
-    static constexpr int defaultFps = 30;
     static constexpr int defaultWidth = 1280;
     static constexpr int defaultHeight = 720;
 
@@ -17,7 +18,7 @@ struct Settings {
     // The scene's drawing scale per axis; unset, it is chosen from the frame
     // times to hold `targetFps`.
     std::optional<float> fixedScale;
-    int targetFps = defaultFps;
+    int targetFps = 30;
     // The window's size; full screen, the mode of this size.
     int width = defaultWidth;
     int height = defaultHeight;

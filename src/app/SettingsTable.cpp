@@ -6,35 +6,38 @@ namespace {
 
 constexpr WholeRange targetFpsRange{1, 240};
 
-std::optional<std::string> readWindowSize(const std::string& text, Settings& settings) {
-    if (!parseSize(text, settings.width, settings.height)) {
-        return sizeWanted();
-    }
-    return std::nullopt;
+SettingValue<Settings> windowSize() {
+    return {[](const std::string& text, Settings& settings) -> std::optional<std::string> {
+                if (!parseSize(text, settings.width, settings.height)) {
+                    return sizeWanted();
+                }
+                return std::nullopt;
+            },
+            [](const Settings& settings) -> std::optional<std::string> {
+                return sizeText(settings.width, settings.height);
+            }};
 }
 
 }  // namespace
 
 SettingTable<Settings> settingsTable() {
-    const std::string size = sizeText(Settings::defaultWidth, Settings::defaultHeight);
-    const std::string fps = std::to_string(Settings::defaultFps);
     return {
-        {"windowed", "", std::nullopt, "play in a window rather than full screen",
-         flag(&Settings::windowed), SettingPlace::commandLine},
-        {"size", "WxH", size,
-         "the window's size, or full screen the mode's, in pixels\n(default " + size + ")",
-         readWindowSize, SettingPlace::commandLine},
-        musicSetting(&Settings::musicPath, Settings::defaultMusic),
-        {"loop", "", std::nullopt, "start again from the beginning at the end of the music",
+        {"windowed", "", "play in a window rather than full screen", flag(&Settings::windowed),
+         SettingPlace::commandLine},
+        {"size", "WxH", "the window's size in pixels, or full screen\nthe mode's", windowSize(),
+         SettingPlace::commandLine},
+        musicSetting(&Settings::musicPath),
+        {"loop", "", "start again from the beginning at the end of the music",
          flag(&Settings::loop)},
-        {"scale", "auto|F", "auto",
-         "draw the scene at F x the window's size (" + scaleRangeText() +
-             "),\nor smaller when late to hold --fps (auto, the default)",
+        {"scale", "auto|F",
+         "draw the scene at F x the window's size, " + scaleRangeText() +
+             ",\nor with auto smaller when late, to hold --fps",
          scaleOrAuto(&Settings::fixedScale)},
-        {"fps", "N", fps,
-         "the frame rate auto holds, " + rangeText(targetFpsRange) + " (default " + fps + ")",
+        {"fps", "N",
+         "at most N frames a second, " + rangeText(targetFpsRange) +
+             ", never more than\nthe display shows, and the rate auto holds",
          wholeNumber(&Settings::targetFps, targetFpsRange, "frames per second")},
-        {"t", "SECONDS", "0", "where the presentation starts", seconds(&Settings::startMs),
+        {"t", "SECONDS", "where the presentation starts", seconds(&Settings::startMs),
          SettingPlace::address},
     };
 }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 #include "app/SettingReaders.h"
 
 namespace {
@@ -88,45 +88,47 @@ std::optional<Shard> parseShard(const std::string& text) {
     return Shard{static_cast<std::uint32_t>(*index), static_cast<std::uint32_t>(*count)};
 }
 
+ProgramUsage captureUsage() {
+    return {"vurntalvek-capture",
+            "Renders the presentation offscreen, frame by frame at exact times.",
+            Positional{"OUT", outWanted},
+            "a folder for numbered PNG files, or a .mp4 or .mkv video", footer};
+}
+
 SettingTable<Options> optionsTable() {
-    const std::string width = std::to_string(Settings::defaultWidth);
-    const std::string height = std::to_string(Settings::defaultHeight);
-    const std::string fps = std::to_string(Options::defaultFps);
-    const auto shard = [](const std::string& text, Options& options) -> std::optional<std::string> {
-        options.shard = parseShard(text);
-        if (!options.shard) {
-            return "I/N, part I of N (1 <= I <= N <= " + std::to_string(maxShards) + ")";
-        }
-        return std::nullopt;
-    };
+    const SettingValue<Options> shard{
+        [](const std::string& text, Options& options) -> std::optional<std::string> {
+            options.shard = parseShard(text);
+            if (!options.shard) {
+                return "I/N, part I of N (1 <= I <= N <= " + std::to_string(maxShards) + ")";
+            }
+            return std::nullopt;
+        },
+        {}};
     return {
-        {"width", "W", width, "frame width in pixels (default " + width + ")",
-         wholeNumber(&Options::width, frameSide, "pixels")},
-        {"height", "H", height, "frame height in pixels (default " + height + ")",
+        {"width", "W", "frame width in pixels", wholeNumber(&Options::width, frameSide, "pixels")},
+        {"height", "H", "frame height in pixels",
          wholeNumber(&Options::height, frameSide, "pixels")},
-        {"fps", "F", fps, "frames per second (default " + fps + ")",
+        {"fps", "N", "frames per second",
          wholeNumber(&Options::fps, captureFps, "frames per second")},
-        {"from", "SECONDS", "0", "first time, to the millisecond (default 0)",
-         seconds(&Options::fromMs)},
-        {"to", "SECONDS", std::nullopt, "end time (default: the end of the music)",
-         seconds(&Options::toMs)},
-        musicSetting(&Options::music, Settings::defaultMusic),
-        {"scale", "S", "1",
-         "draw each frame at S x its size and bring it up (" + scaleRangeText() +
-             ";\ndefault 1, exact)",
+        {"from", "SECONDS", "first time, to the millisecond", seconds(&Options::fromMs)},
+        {"to", "SECONDS", "end time (default: the end of the music)", seconds(&Options::toMs)},
+        musicSetting(&Options::music),
+        {"scale", "F",
+         "draw each frame at F x its size and bring it up,\n" + scaleRangeText() +
+             ", where 1 is exact",
          fixedScale(&Options::scale)},
-        {"supersample", "N", "1",
-         "make each pixel the mean of N x N samples, drawn at\nN x the size (" +
-             rangeText(supersampleFactor) + "; default 1)",
+        {"supersample", "N",
+         "make each pixel the mean of N x N samples, drawn at\nN x the size, " +
+             rangeText(supersampleFactor),
          wholeNumber(&Options::supersample, supersampleFactor, "")},
-        {"shard", "I/N", std::nullopt,
+        {"shard", "I/N",
          "render only part I of N of the frames, into a folder\nthe other parts may share", shard},
-        {"join", "FOLDER", std::nullopt,
+        {"join", "FOLDER",
          "make the video OUT of the frames in FOLDER, rendered\nwith these options",
          nonEmpty(&Options::join, "a folder of frames")},
-        {"clear", "", std::nullopt, "remove frames of another capture from OUT",
-         flag(&Options::clear)},
-        {"check", "", std::nullopt,
+        {"clear", "", "remove frames of another capture from OUT", flag(&Options::clear)},
+        {"check", "",
          "only check the options, the music and OUT as this\ncapture would, and end without "
          "drawing or writing\nanything (no display needed)",
          flag(&Options::check)},
@@ -138,17 +140,15 @@ bool isVideoPath(const std::string& out) {
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
-    CLI::App app("Renders the presentation offscreen, frame by frame at exact times.",
-                 "vurntalvek-capture");
+    const ProgramUsage usage = captureUsage();
+    CLI::App app(usage.summary, usage.name);
     app.get_formatter()->label("Usage", "usage");
     app.get_formatter()->column_width(22);
-    app.footer(footer);
+    app.footer(usage.footer);
     Options options;
-    app.add_option("OUT", options.out, "a folder for numbered PNG files, or a .mp4 or .mkv video")
-        ->type_name("")
-        ->required();
-    const ArgumentsOutcome outcome = readSettingArguments(app, optionsTable(), argc, argv, options,
-                                                          Positional{"OUT", outWanted});
+    app.add_option(usage.operand->name, options.out, usage.operandHelp)->type_name("")->required();
+    const ArgumentsOutcome outcome =
+        readSettingArguments(app, optionsTable(), argc, argv, options, usage.operand);
     switch (outcome.kind) {
         case ArgumentsOutcome::Kind::help:
         case ArgumentsOutcome::Kind::version:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ProgramUsage.h"
 #include "app/Setting.h"
 #include "app/SettingValues.h"
 #include "app/Settings.h"
@@ -14,14 +15,13 @@ struct Shard {
     std::uint32_t count;
 };
 
-// What the command line asks for. Times are demo milliseconds.
+// What the command line asks for, the defaults as they start. Times are
+// demo milliseconds.
 struct Options {
-    static constexpr std::uint32_t defaultFps = 60;
-
     // By default the size of the demo's window.
     int width = Settings::defaultWidth;
     int height = Settings::defaultHeight;
-    std::uint32_t fps = defaultFps;
+    std::uint32_t fps = 60;
     std::uint32_t fromMs = 0;
     std::optional<std::uint32_t> toMs;  // unset: the end of the music
     std::string music = Settings::defaultMusic;
@@ -52,6 +52,9 @@ constexpr std::uint32_t maxShards = 100000;
 // Every setting of the capture, once, in the order of the usage; OUT, the
 // operand, is parseOptions'.
 SettingTable<Options> optionsTable();
+
+// What the capture's usage says beside optionsTable().
+ProgramUsage captureUsage();
 
 // Parses the command line by optionsTable(). Returns nothing and sets
 // `error` to a short sentence on a bad option or a combination the capture

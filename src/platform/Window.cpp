@@ -36,10 +36,23 @@ struct State {
     int windowedY = 0;
     int windowedWidth = 0;
     int windowedHeight = 0;
+    // Asked of the window system as the window opens or changes monitor:
+    // each asking is a round trip to the X server.
+    int refreshRate = 0;
     Callbacks callbacks;
 };
 
 State state;
+
+// The rate of the window's monitor, or of the primary one for a window.
+int monitorRefreshRate() {
+    GLFWmonitor* monitor = state.handle ? glfwGetWindowMonitor(state.handle) : nullptr;
+    if (!monitor) {
+        monitor = glfwGetPrimaryMonitor();
+    }
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
 
 // Non-printable keys have codes of their own only where the callers give them
 // a meaning; the rest must not collide with those (GLFW numbers Enter 257).
@@ -152,6 +165,7 @@ bool open(int width, int height, int redBits, int greenBits, int blueBits, int a
     state.windowedHeight = height;
     state.hidden = mode == Mode::hidden;
     state.fullscreen = mode == Mode::fullscreen;
+    state.refreshRate = monitorRefreshRate();
     glfwGetWindowSize(state.handle, &state.width, &state.height);
     double cursorX = 0.0;
     double cursorY = 0.0;
@@ -211,6 +225,20 @@ void swapBuffersAndWait(double seconds) {
     glfwWaitEventsTimeout(seconds);
 }
 
+void handleEventsFor(double seconds) {
+    const double until = glfwGetTime() + seconds;
+    // A stop signal or the close button ends the wait: the loop ends at once.
+    for (double now = glfwGetTime(); now < until && StopSignal::received() == 0 &&
+                                     !(state.handle && glfwWindowShouldClose(state.handle));
+         now = glfwGetTime()) {
+        glfwWaitEventsTimeout(until - now);
+    }
+}
+
+int refreshRate() {
+    return state.refreshRate;
+}
+
 void getMousePos(int* x, int* y) {
     if (!state.handle) {
         return;
@@ -248,6 +276,7 @@ void setFullscreen(bool fullscreen) {
                              state.windowedWidth, state.windowedHeight, GLFW_DONT_CARE);
     }
     state.fullscreen = fullscreen;
+    state.refreshRate = monitorRefreshRate();
 }
 
 bool isFullscreen() {

@@ -57,6 +57,14 @@ void swapBuffers();
 // and runs the callbacks for the events that have arrived.
 void swapBuffersAndWait(double seconds);
 
+// Runs the callbacks for the events that arrive in the next `seconds`, and
+// returns once they have passed: a wait that still answers input.
+void handleEventsFor(double seconds);
+
+// How many times a second the window's display shows a new picture; 0 where
+// the window system does not say (Xvfb).
+int refreshRate();
+
 // Where the cursor was at the last position event delivered, or where it was
 // when the window opened: it agrees with the events handled so far, not with
 // the pointer's live position, which may have moved on since.

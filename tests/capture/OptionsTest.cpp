@@ -115,13 +115,90 @@ TEST(OptionsTest, ABadValueIsSaidInTheSameWordsWhereverItIsRead) {
     }
 }
 
+TEST(OptionsTest, EveryNumberIsWrittenOneWayWhereverItIsRead) {
+    // Whole numbers, and the parts of a size and a shard.
+    const std::vector<std::pair<const Reader*, const char*>> whole = {
+        {&commandLine, "fps"}, {&address, "fps"},         {&capture, "fps"},
+        {&capture, "width"},   {&capture, "supersample"},
+    };
+    // Decimal numbers: a scale, and seconds to the millisecond.
+    const std::vector<std::pair<const Reader*, const char*>> decimal = {
+        {&commandLine, "scale"}, {&address, "scale"}, {&capture, "scale"},
+        {&address, "t"},         {&capture, "from"},
+    };
+    struct Case {
+        const char* value;
+        bool wholeTakes;
+        bool decimalTakes;
+    };
+    const Case cases[] = {
+        {"1", true, true},          {"01", true, true},       {"1.", false, true},
+        {"1.0", false, true},       {"0.5", false, true},     {".5", false, true},
+        {"0.500", false, true},     {"+1", false, false},     {"-1", false, false},
+        {"+0.5", false, false},     {"1e0", false, false},    {"5e-1", false, false},
+        {"0x1", false, false},      {"0x1p-1", false, false}, {" 1", false, false},
+        {"1 ", false, false},       {"0,5", false, false},    {"1.2.3", false, false},
+        {".", false, false},        {"inf", false, false},    {"nan", false, false},
+        {"\xd9\xa1", false, false},  // an Arabic-Indic one
+    };
+    for (const Case& c : cases) {
+        for (const auto& [readers, takes] :
+             {std::make_pair(&whole, c.wholeTakes), std::make_pair(&decimal, c.decimalTakes)}) {
+            for (const auto& [reader, name] : *readers) {
+                SCOPED_TRACE(std::string(reader->where) + ": " + name + "=" + c.value);
+                EXPECT_EQ(!reader->read(name, c.value), takes);
+            }
+        }
+    }
+    // Sizes and shards take whole numbers alone.
+    for (const char* size : {"+64x36", "64x+36", "64x3.6e1", "64.0x36", "0x40x36"}) {
+        EXPECT_EQ(commandLine.read("size", size),
+                  "--size wants WIDTHxHEIGHT in pixels, each from 1 to 16384, not \"" +
+                      std::string(size) + "\"");
+    }
+    for (const char* shard : {"+1/2", "1/+2", "1.0/2", "1/2.", "1/0x2"}) {
+        EXPECT_NE(capture.read("shard", shard), std::nullopt) << shard;
+    }
+    EXPECT_EQ(capture.read("shard", "01/0002"), std::nullopt);
+}
+
+TEST(OptionsTest, AScaleIsComparedWithItsLimitsExactly) {
+    const std::pair<const char*, std::optional<float>> cases[] = {
+        {"0.1", 0.1f},
+        {"0.10000000000000000000001", 0.1f},
+        {"0.09999999999999999999999", std::nullopt},
+        {"1.0000000000000001", std::nullopt},
+        {"1.000000000000000000", 1.0f},
+        {"0.25", 0.25f},
+    };
+    for (const auto& [text, scale] : cases) {
+        const char* const args[] = {"vurntalvek", "--scale", text};
+        const CommandLine line = parseCommandLine(3, args);
+        EXPECT_EQ(line.outcome.kind == ArgumentsOutcome::Kind::parsed, scale.has_value()) << text;
+        if (scale) {
+            EXPECT_EQ(line.settings.fixedScale, scale) << text;
+        }
+    }
+}
+
+TEST(OptionsTest, TheCapturesRateIsAWholeNumberAsItsUsageSays) {
+    const char* const args[] = {"vurntalvek-capture", "--help"};
+    std::string error;
+    const std::optional<Options> help = parseOptions(2, args, error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_NE(help->help.find("--fps N "), std::string::npos) << help->help;
+    EXPECT_NE(help->help.find("--scale F "), std::string::npos) << help->help;
+    EXPECT_EQ(capture.read("fps", "29.97"),
+              "--fps wants a whole number of frames per second from 1 to 1000, not \"29.97\"");
+}
+
 TEST(OptionsTest, TheUsageAndDefaultsAreTheTables) {
     const char* const args[] = {"vurntalvek-capture", "--help"};
     std::string error;
     const std::optional<Options> help = parseOptions(2, args, error);
     ASSERT_TRUE(help) << error;
     expectUsageLists(optionsTable(), help->help);
-    expectDefaultsOfTheStruct(optionsTable(), [](const Options& options) {
+    expectWrittenDefaultsReadBack(optionsTable(), [](const Options& options) {
         return std::make_tuple(options.width, options.height, options.fps, options.fromMs,
                                options.toMs, options.music, options.scale, options.supersample,
                                options.shard.has_value(), options.join, options.clear,

@@ -33,6 +33,11 @@ struct WindowState {
     std::vector<std::string> titles;
     // The longest wait of each swapBuffersAndWait, in seconds.
     std::vector<double> waits;
+    // Each handleEventsFor's seconds; they pass on the fake timer only when
+    // `waitsPass` says so.
+    std::vector<double> eventWaits;
+    bool waitsPass = false;
+    int refreshRate = 0;
     // Runs inside swapBuffers, where input is delivered.
     std::function<void()> onSwap;
 

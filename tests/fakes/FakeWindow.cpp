@@ -103,6 +103,18 @@ void swapBuffersAndWait(double seconds) {
     }
 }
 
+void handleEventsFor(double seconds) {
+    windowState().eventWaits.push_back(seconds);
+    if (windowState().waitsPass) {
+        fake::timerState().now += static_cast<std::uint64_t>(
+            seconds * static_cast<double>(fake::timerState().frequency) + 0.5);
+    }
+}
+
+int refreshRate() {
+    return windowState().refreshRate;
+}
+
 void getMousePos(int* x, int* y) {
     *x = windowState().mouseX;
     *y = windowState().mouseY;

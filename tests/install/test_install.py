@@ -14,6 +14,7 @@ GENERATOR = os.environ["VURNTALVEK_CMAKE_GENERATOR"]
 
 PROGRAMS = ["vurntalvek", "vurntalvek-capture"]
 MUSIC = "mavko_boost.mp3"
+MAN_PAGES = {f"share/man/man1/{name}.1.gz" for name in PROGRAMS}
 
 
 def run(*args, timeout=300):
@@ -66,9 +67,10 @@ class Scratch(unittest.TestCase):
 
 
 class InstallTest(Scratch):
-    def test_programs_go_to_bin_and_the_soundtrack_to_share(self):
+    def test_programs_go_to_bin_the_soundtrack_and_manual_pages_to_share(self):
         run(CMAKE, "--install", BUILD, "--prefix", self.scratch)
-        expected = {f"bin/{name}" for name in PROGRAMS} | {f"share/vurntalvek/{MUSIC}"}
+        expected = ({f"bin/{name}" for name in PROGRAMS} | {f"share/vurntalvek/{MUSIC}"}
+                    | MAN_PAGES)
         self.assertEqual(files_under(self.scratch), expected)
         for name in PROGRAMS:
             self.assertTrue(os.access(os.path.join(self.scratch, "bin", name), os.X_OK), name)
@@ -107,10 +109,11 @@ class DebianPackageTest(Scratch):
     def test_recommends_ffmpeg_for_the_captures_videos(self):
         self.assertIn("ffmpeg", package_names(self.field("Recommends")))
 
-    def test_holds_the_programs_and_the_soundtrack_under_usr(self):
+    def test_holds_the_programs_the_soundtrack_and_manual_pages_under_usr(self):
         self.assertEqual(self.field("Package"), "vurntalvek")
         run("dpkg-deb", "--extract", self.deb, self.scratch, timeout=60)
-        expected = {f"usr/bin/{name}" for name in PROGRAMS} | {f"usr/share/vurntalvek/{MUSIC}"}
+        expected = ({f"usr/bin/{name}" for name in PROGRAMS} | {f"usr/share/vurntalvek/{MUSIC}"}
+                    | {f"usr/{page}" for page in MAN_PAGES})
         self.assertEqual(files_under(self.scratch), expected)
         for name in PROGRAMS:
             self.assertTrue(os.access(os.path.join(self.scratch, "usr/bin", name), os.X_OK))

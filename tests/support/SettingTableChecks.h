@@ -21,24 +21,26 @@ void expectUsageLists(const SettingTable<Target>& table, const std::string& usag
         }
         const std::string named = setting.isFlag() ? option : option + ' ' + setting.valueName;
         EXPECT_NE(usage.find(named), std::string::npos) << named << " not in\n" << usage;
-        std::istringstream help(setting.help);
+        std::istringstream help(helpWithDefault(setting));
         for (std::string line; std::getline(help, line);) {
             EXPECT_NE(usage.find(line), std::string::npos) << line << " not in\n" << usage;
         }
     }
 }
 
-// Fails unless each default of `table` reads, and leaves a `Target` as it
-// starts: what a program builds by hand plays as the table says. `fields`
-// gives what of a Target to compare.
+// Fails unless the default each setting of `table` writes in the usage reads
+// back to that default: what the usage says is what the program plays with.
+// `fields` gives what of a Target to compare.
 template <typename Target, typename Fields>
-void expectDefaultsOfTheStruct(const SettingTable<Target>& table, Fields fields) {
+void expectWrittenDefaultsReadBack(const SettingTable<Target>& table, Fields fields) {
     for (const Setting<Target>& setting : table) {
-        if (!setting.byDefault) {
+        const std::optional<std::string> written =
+            setting.value.write ? setting.value.write(Target{}) : std::nullopt;
+        if (!written) {
             continue;
         }
         Target target;
-        EXPECT_EQ(setting.read(*setting.byDefault, target), std::nullopt) << setting.name;
-        EXPECT_EQ(fields(target), fields(Target{})) << setting.name;
+        EXPECT_EQ(setting.value.read(*written, target), std::nullopt) << setting.name;
+        EXPECT_EQ(fields(target), fields(Target{})) << setting.name << " wrote " << *written;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 #include "app/Settings.h"
 
 // The demo's command line: the settings to play with, unless it asks for the
@@ -11,3 +11,6 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// What the demo's usage says beside settingsTable().
+ProgramUsage demoUsage();

@@ -78,6 +78,13 @@ void swapBuffers() {}
 
 void swapBuffersAndWait(double) {}
 
+// Frames go to files as fast as they are drawn: nothing to wait for.
+void handleEventsFor(double) {}
+
+int refreshRate() {
+    return 0;
+}
+
 void getMousePos(int* x, int* y) {
     *x = 0;
     *y = 0;

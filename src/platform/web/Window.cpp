@@ -287,6 +287,13 @@ void swapBuffersAndWait(double) {
     deliverEvents();
 }
 
+// A page never waits: the browser asks for each frame at its display's rate.
+void handleEventsFor(double) {}
+
+int refreshRate() {
+    return 0;
+}
+
 void getMousePos(int* x, int* y) {
     *x = state.cursorX;
     *y = state.cursorY;

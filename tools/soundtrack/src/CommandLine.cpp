@@ -1,31 +1,19 @@
 #include "CommandLine.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
+#include "app/PlainNumber.h"
 
 namespace soundtrack {
 namespace {
 
-constexpr const char* usage = "usage: vurntalvek-soundtrack [--seconds N] OUT.mp3";
+constexpr const char* usage = "usage: vurntalvek-soundtrack [--seconds SECONDS] OUT.mp3";
 
-// Plain decimals only ("2", "0.5", "12.25"): no signs, exponents or hex.
+// Seconds as every setting writes a number (PlainNumber.h).
 std::optional<double> parseSeconds(const std::string& text) {
-    int digits = 0;
-    int points = 0;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            ++digits;
-        } else if (c == '.') {
-            ++points;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || points > 1) {
+    const std::optional<PlainNumber> number = readPlainNumber(text);
+    if (!number) {
         return std::nullopt;
     }
-    const double value = std::strtod(text.c_str(), nullptr);
+    const double value = number->value();
     if (!(value > 0.0) || value > maxSeconds) {
         return std::nullopt;
     }

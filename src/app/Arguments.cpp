@@ -1,4 +1,4 @@
-#include "app/native/Arguments.h"
+#include "app/Arguments.h"
 
 #include <cctype>
 #include <vector>
@@ -66,8 +66,8 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
     app.set_help_flag();
     bool help = false;
     bool version = false;
-    app.add_flag("-h,--help", help, "print this usage and exit");
-    app.add_flag("--version", version, "print the version and exit");
+    app.add_flag("-h,--help", help, helpFlagHelp);
+    app.add_flag("--version", version, versionFlagHelp);
     std::string flagWithValue;
     const std::vector<std::string> words = valuesApart(app, argc, argv, flagWithValue);
     if (!flagWithValue.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramUsage.h"
 #include "app/Setting.h"
 
 // What a command line came to once read into a program's options.
@@ -14,13 +15,6 @@ struct ArgumentsOutcome {
     Kind kind = Kind::parsed;
     // For help, the usage; for bad, one sentence saying what is wrong.
     std::string text;
-};
-
-// The one positional argument a program may take, as its usage names it (OUT)
-// and what to name there ("a folder for PNG files").
-struct Positional {
-    const char* name;
-    const char* whatToName;
 };
 
 // Reads argv into the options of `app`, whose positional argument, if any, is
@@ -33,7 +27,7 @@ ArgumentsOutcome readArguments(CLI::App& app, int argc, const char* const* argv,
 // Reads argv by the settings of `table` that a command line takes, added to
 // `app` as --NAME options (flags, or with a value named as the table says)
 // beside whatever `app` has already, such as `positional`. On a parsed command
-// line, `target` holds the table's defaults and then the values given; a bad
+// line, `target` holds what it held, the values given read into it; a bad
 // value is said as readSetting says it.
 template <typename Target>
 ArgumentsOutcome readSettingArguments(CLI::App& app, const SettingTable<Target>& table, int argc,
@@ -47,9 +41,10 @@ ArgumentsOutcome readSettingArguments(CLI::App& app, const SettingTable<Target>&
             continue;
         }
         const std::string name = "--" + setting.name;
-        given[i] = setting.isFlag()
-                       ? app.add_flag(name, setting.help)
-                       : app.add_option(name, texts[i], setting.help)->type_name(setting.valueName);
+        CLI::Option* option = setting.isFlag()
+                                  ? app.add_flag(name)
+                                  : app.add_option(name, texts[i])->type_name(setting.valueName);
+        given[i] = option->description(helpWithDefault(setting));
     }
     for (CLI::Option* option : app.get_options()) {
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -58,7 +53,6 @@ ArgumentsOutcome readSettingArguments(CLI::App& app, const SettingTable<Target>&
     if (outcome.kind != ArgumentsOutcome::Kind::parsed) {
         return outcome;
     }
-    readDefaults(table, SettingPlace::commandLine, target);
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (given[i] == nullptr || given[i]->count() == 0) {
             continue;
