@@ -135,3 +135,38 @@ test('the player controls work by Tab, Enter and Space, and by the mouse', { tim
     assert.ok(ahead.now < paused.now + 9000, `a click on +5 went to ${ahead.now} ms`);
     assert.deepEqual(show.complaints, []);
   }));
+
+// The time slider by keyboard: the arrows 5 s, Page Up and Down a tenth of
+// the whole, Home the start; End and every step near the end stop a second
+// short of it, so that the show does not end. Each from where the one
+// before went, paused.
+const sliderSteps = [
+  { key: 'ArrowRight', to: (now) => now + 5000 },
+  { key: 'ArrowUp', to: (now) => now + 5000 },
+  { key: 'ArrowLeft', to: (now) => now - 5000 },
+  { key: 'ArrowDown', to: (now) => now - 5000 },
+  { key: 'PageUp', to: (now, end) => now + end / 10 },
+  { key: 'PageDown', to: (now, end) => now - end / 10 },
+  { key: 'End', to: (now, end) => end - 1000 },
+  { key: 'ArrowRight', to: (now, end) => end - 1000 },
+  { key: 'PageUp', to: (now, end) => end - 1000 },
+  { key: 'ArrowLeft', to: (now) => now - 5000 },
+  { key: 'Home', to: () => 0 },
+  { key: 'PageDown', to: () => 0 },
+];
+
+test('the slider\'s keys step as the player\'s and never end the show', { timeout: 90000 }, () =>
+  play('t=20', async (show) => {
+    await show.start();
+    let now = await show.pause();
+    await show.page.focus('#time');
+    const { end } = await show.title();
+    for (const { key, to } of sliderSteps) {
+      const target = to(now, end);
+      await show.key(key);
+      now = (await show.waitForTitle((t) => t.now === target, `${key} from ${now} ms to ${target} ms`)).now;
+      assert.equal(await show.line(), null, `${key} ended the show`);
+    }
+    await holds(() => show.title(), 1, 'the title paused after the slider\'s keys');
+    assert.deepEqual(show.complaints, []);
+  }));

@@ -60,13 +60,6 @@ const onItsSide = { width: 844, height: 390 };
 const onAPhone = (size) =>
   ({ touch: true, pixelRatio: 1, size, beforePage: [standInsForThePhone] });
 
-const playLabel = (show) => () =>
-  show.read(`document.getElementById('play').getAttribute('aria-label')`);
-
-const controlsShown = (show) => show.read(`(() => { const controls =
-  document.getElementById('controls'); return !controls.hidden &&
-  !controls.classList.contains('gone'); })()`);
-
 describe('by touch alone', () => {
   const { play } = stage();
 
@@ -85,9 +78,9 @@ describe('by touch alone', () => {
         // The first tap shows the controls, the next (within the 3 s they
         // show) pauses.
         await show.tap(0.9);
-        assert.ok(await controlsShown(show), 'no controls after a tap');
+        assert.ok(await show.controlsShown(), 'no controls after a tap');
         await show.tap(0.9);
-        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
+        await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
         const held = await holds(() => show.title(), 1.5, 'the title after a tap on the controls');
         await show.tap(0.9);
         await show.playingPast(held.now);
@@ -107,10 +100,10 @@ describe('by touch alone', () => {
         await show.tap(0.5);
         await show.playingPast(opened.now + 300);
         await show.tap(0.5);
-        await until(() => controlsShown(show), (on) => on, 'the controls after a tap', 10);
+        await until(() => show.controlsShown(), (on) => on, 'the controls after a tap', 10);
 
         await show.tapControl('Pause');
-        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
+        await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
         const paused = await holds(() => show.title(), 1, 'the title once paused');
         await show.tapControl('Forward 5 seconds');
         await show.waitForTitle((t) => t.now === paused.now + 5000, 'the title 5 s on');
@@ -208,7 +201,7 @@ describe('the platform\'s conventions', () => {
         assert.equal(playing.position.playbackRate, 1);
 
         await show.read('vurnPhone.actions.pause()');
-        await until(playLabel(show), (label) => label === 'Play', 'the pause taken', 10);
+        await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
         const held = await holds(() => show.title(), 1, 'the title paused by the media key');
         assert.equal((await session()).state, 'paused');
         await show.read('vurnPhone.actions.seekto({ seekTime: 40 })');
@@ -233,7 +226,7 @@ describe('the platform\'s conventions', () => {
         await show.tap(0.5);
         await until(locks, (n) => n === 1, 'the wake lock while it plays', 10);
         await show.tap(0.5);
-        await until(() => controlsShown(show), (on) => on, 'the controls after a tap', 10);
+        await until(() => show.controlsShown(), (on) => on, 'the controls after a tap', 10);
         await show.tapControl('Pause');
         await until(locks, (n) => n === 0, 'the wake lock once paused', 10);
         await show.tapControl('Play');
@@ -254,17 +247,14 @@ describe('the platform\'s conventions', () => {
       await show.opened('Tap to start.');
       await show.tap(0.5);
       await show.playingPast(30500);
-      // Kept before the loss: a lost context gives no extensions.
-      await show.read(`window.vurnLose = document.getElementById('canvas')
-        .getContext('webgl2').getExtension('WEBGL_lose_context'), null`);
-      await show.read('vurnLose.loseContext()');
+      await show.loseContext();
       await show.waitForLine((line) => line?.startsWith('The picture is gone for a moment'),
         'the line while the context is lost', 10);
       // Picture and music stop together while there is nothing to draw with.
       const lost = await holds(() => show.title(), 1.5, 'the title while the context is lost');
       assert.equal(await show.sounding(), 0, 'music sounding without its picture');
       const passes = await show.read('vurnWatch.scenePasses().length');
-      await show.read('vurnLose.restoreContext()');
+      await show.restoreContext();
       await show.waitForLine((line) => line === null, 'the line once it is back', 10);
       await until(() => show.read('vurnWatch.scenePasses().length'), (n) => n > passes + 5,
         'the scene drawn again', 20);

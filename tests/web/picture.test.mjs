@@ -85,8 +85,7 @@ function changedRows(a, b) {
 test('a pointer move shows the controls over the picture, which gets no bar of its own',
   { timeout: 120000 }, () =>
     play('t=30', async (show) => {
-      const shown = () => show.read(`(() => { const controls = document.getElementById(
-        'controls'); return !controls.hidden && !controls.classList.contains('gone'); })()`);
+      const shown = () => show.controlsShown();
       await show.start();
       await show.pause();
       const still = await show.settledPixels(1);

@@ -425,9 +425,10 @@ class Show {
     this.lastInput = Date.now();
   }
 
-  async read(expression) {
+  // The value of `expression` in the page; of the promise it gives, with `awaitPromise`.
+  async read(expression, { awaitPromise = false } = {}) {
     const { result, exceptionDetails } = await this.devtools.send('Runtime.evaluate',
-      { expression, returnByValue: true });
+      { expression, returnByValue: true, awaitPromise });
     if (exceptionDetails) {
       throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
     }
@@ -444,6 +445,34 @@ class Show {
   line() {
     return this.read(`(() => { const line = document.getElementById('line');
       return line.hidden ? null : line.textContent; })()`);
+  }
+
+  // The browser takes the canvas's graphics context away, and gives it
+  // back. The extension is kept from before: a lost context gives none.
+  loseContext() {
+    return this.read(`(window.vurnLose ??= document.getElementById('canvas')
+      .getContext('webgl2').getExtension('WEBGL_lose_context')).loseContext()`);
+  }
+
+  restoreContext() {
+    return this.read('vurnLose.restoreContext()');
+  }
+
+  // Whether the player controls show over the picture.
+  controlsShown() {
+    return this.read(`(() => { const controls = document.getElementById('controls');
+      return !controls.hidden && !controls.classList.contains('gone'); })()`);
+  }
+
+  // Shown by a move of the mouse over the picture.
+  async showControls() {
+    await this.page.mouse.move(this.width / 2, this.height / 3);
+    await until(() => this.controlsShown(), (on) => on, 'the controls after a move', 10);
+  }
+
+  // What the play control offers now.
+  playLabel() {
+    return this.read(`document.getElementById('play').getAttribute('aria-label')`);
   }
 
   sounding() {

@@ -35,8 +35,38 @@ std::unique_ptr<Shown> presentation;
 // The browser took the graphics context away: nothing is drawn until it is back.
 bool contextLost = false;
 
+// Where the presentation was when the browser took the graphics context
+// away: it stops there, picture and music, and is made again there once the
+// context is back (everything drawn with the lost one went with it).
+struct Interrupted {
+    std::uint32_t atMs;
+    bool started;
+    bool paused;
+};
+std::optional<Interrupted> interrupted;
+
+// What the controls showed last, for the stopped state while the context is
+// away and the ended one it comes back to.
+struct ControlsShown {
+    std::uint32_t nowMs;
+    std::uint32_t endMs;
+    page::PlayState state;
+};
+std::optional<ControlsShown> controlsShown;
+
+void showControlsAt(std::uint32_t nowMs, std::uint32_t endMs, page::PlayState state) {
+    controlsShown = ControlsShown{nowMs, endMs, state};
+    page::controlsAt(nowMs, endMs, state, timeBarText(nowMs, endMs));
+}
+
+void hideControls() {
+    controlsShown.reset();
+    page::hideControls();
+}
+
 void fail(const std::string& sentence) {
     presentation.reset();
+    hideControls();
     page::say(std::string(name) + ": " + sentence + ".");
 }
 
@@ -59,9 +89,24 @@ std::string failureSentence(const StartupFailure& failure) {
 
 void play(std::uint32_t fromMs, bool waitForAGesture, bool paused);
 
-// What the page's controls ask, as the keys would ask it, or a jump.
+void playAgain() {
+    play(0, false, false);
+}
+
+bool ended() {
+    return controlsShown && controlsShown->state == page::PlayState::ended;
+}
+
+// What the page's controls ask, as the keys would ask it, or a jump; once
+// ended, the play control plays it again.
 void control(page::Control asked, std::uint32_t ms) {
+    if (contextLost) {
+        return;
+    }
     if (!presentation) {
+        if (ended() && asked == page::Control::playPause) {
+            playAgain();
+        }
         return;
     }
     switch (asked) {
@@ -85,31 +130,29 @@ bool frame() {
     if (contextLost) {
         return true;
     }
+    if (!presentation) {
+        return false;
+    }
     Demo& demo = presentation->demo();
     if (demo.step()) {
-        page::controlsAt(demo.nowMs, demo.endMs, demo.paused, timeBarText(demo.nowMs, demo.endMs));
+        showControlsAt(demo.nowMs, demo.endMs,
+                       demo.paused ? page::PlayState::paused : page::PlayState::playing);
         return true;
     }
+    const std::uint32_t endMs = demo.endMs;
     presentation.reset();
-    page::hideControls();
-    page::sayEnded("The presentation has ended.", [] { play(0, false, false); });
+    showControlsAt(endMs, endMs, page::PlayState::ended);
+    page::sayEnded("The presentation has ended.", playAgain);
     return false;
 }
 
-// Where the presentation was when the browser took the graphics context
-// away: it stops there, picture and music, and is made again there once the
-// context is back (everything drawn with the lost one went with it).
-struct Interrupted {
-    std::uint32_t atMs;
-    bool started;
-    bool paused;
-};
-std::optional<Interrupted> interrupted;
-
+// Lost, the line says so and the controls show the stopped state; back, the
+// presentation is made again where it was, or the page shows again what it
+// showed (the end, an error, the music loading).
 void onContextChange(bool lost) {
     contextLost = lost;
     if (lost) {
-        page::say(
+        page::sayForNow(
             "The picture is gone for a moment: the browser took its graphics away. "
             "It comes back when they are given back.");
         if (presentation) {
@@ -118,15 +161,22 @@ void onContextChange(bool lost) {
                                       demo.paused};
             // Its objects went with the context: their deletion does nothing now.
             presentation.reset();
-            page::hideControls();
+        }
+        if (controlsShown) {
+            page::controlsAt(controlsShown->nowMs, controlsShown->endMs, page::PlayState::stopped,
+                             timeBarText(controlsShown->nowMs, controlsShown->endMs));
         }
         return;
     }
-    page::say("");
     if (interrupted) {
         const Interrupted was = *interrupted;
         interrupted.reset();
         play(was.atMs, !was.started, was.paused);
+        return;
+    }
+    page::sayKept();
+    if (controlsShown) {
+        showControlsAt(controlsShown->nowMs, controlsShown->endMs, controlsShown->state);
     }
 }
 
@@ -177,6 +227,11 @@ int main() {
     page::loadMusic(settings.musicPath, [](const std::string& error) {
         if (!error.empty()) {
             fail(error);
+            return;
+        }
+        // Nothing can be drawn yet: it is made once the context is back.
+        if (contextLost) {
+            interrupted = Interrupted{settings.startMs, false, false};
             return;
         }
         play(settings.startMs, true, false);

@@ -1,36 +1,44 @@
-// The page's player controls and what a phone's browser offers a player,
-// linked with --js-library beside Browser.js: the buttons and the time
-// slider over the picture, taps on the picture, the media session (media
-// keys, headsets, the lock screen), the screen's wake lock, full screen of
-// the whole page, and the graphics context the browser may take away and
-// give back. What the controls ask for goes to the program through one
-// callback, command(kind, value), run in the event that asked.
+// The page's player controls, linked with --js-library: the buttons and
+// the time slider over the picture, taps on the picture, and the link's
+// address shown to copy; the DOM alone. Where the slider goes is
+// Slider.js's, the link's address Link.js's; the media session and the wake
+// lock (MediaSession.js) hear what the controls show. What they ask for goes
+// to the program through one callback, command(kind, value), run in the
+// event that asked, the kinds numbered as the program names them.
 mergeInto(LibraryManager.library, {
+  $VurnControls__deps: ['$VurnSlider', '$VurnLink', '$VurnPage', '$VurnSession'],
   $VurnControls: {
-    // The program's callback and what the controls last showed.
+    // The program's callback, the numbers of its commands by name, and
+    // what the controls last showed: the state is one of the program's
+    // (playing, paused, ended, stopped), null while they are not shown.
     command: null,
-    shown: {now: -1, end: -1, paused: null, text: ''},
+    kinds: {},
+    shown: {now: -1, end: -1, state: null, text: ''},
     hideTimer: 0,
     dragging: false,
-    // Full screen as last asked for, and whether the browser is still on
-    // its way to the last request: fast toggles end where the last one asks.
-    fullscreen: {wanted: false, changing: false},
-    wakeLock: null,
     listening: false,
 
-    // The kinds of command the program takes (Page.cpp keeps the same).
-    kinds: {tap: 0, playPause: 1, back: 2, forward: 3, seek: 4},
-
-    inFullscreen: function() {
-      return !!(document.fullscreenElement || document.webkitFullscreenElement);
+    // What the play control shows in each state, and whether the controls
+    // that move in time work then.
+    looks: {
+      playing: {label: 'Pause', icon: '<path d="M7 5h4v14H7zM13 5h4v14h-4z" fill="currentColor"/>',
+                moves: true},
+      paused: {label: 'Play', icon: '<path d="M8 5v14l11-7z" fill="currentColor"/>', moves: true},
+      ended: {label: 'Play again', icon: '<path d="M5 12a7 7 0 1 0 2.05-4.95M5 4v5h5" ' +
+              'fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" ' +
+              'stroke-linejoin="round"/>', moves: false},
+      stopped: {label: 'Play', icon: '<path d="M8 5v14l11-7z" fill="currentColor"/>',
+                moves: false, stopped: true},
     },
 
     element: function(id) {
       return document.getElementById(id);
     },
 
-    send: function(kind, value) {
-      return VurnControls.command ? VurnControls.command(kind, value || 0) : 0;
+    // The command of that name; what the program answers.
+    send: function(name, value) {
+      var kind = VurnControls.kinds[name];
+      return VurnControls.command && kind !== undefined ? VurnControls.command(kind, value || 0) : 0;
     },
 
     // Shown now, and gone after about 3 s of play unless held (a control
@@ -48,7 +56,7 @@ mergeInto(LibraryManager.library, {
     hideSoon: function() {
       var controls = VurnControls.element('controls');
       var held = VurnControls.dragging || controls.contains(document.activeElement) ||
-          VurnControls.shown.paused !== false;
+          VurnControls.shown.state !== 'playing';
       if (held) {
         VurnControls.hideTimer = setTimeout(VurnControls.hideSoon, 3000);
       } else {
@@ -56,122 +64,65 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The address of this page at `ms`: its parameters kept, t= set.
-    linkAt: function(ms) {
-      var url = new URL(location.href);
-      url.searchParams.set('t', (ms / 1000).toFixed(3));
-      return url.href;
-    },
-
+    // Shares the address of this moment, or copies it; where the browser
+    // lets do neither, or refuses, it is shown selected, to be copied.
     shareLink: function() {
-      var url = VurnControls.linkAt(VurnControls.shown.now);
-      var done = function(what) {
-        var button = VurnControls.element('link');
-        button.setAttribute('aria-label', what);
-        setTimeout(function() {
-          button.setAttribute('aria-label', VurnControls.linkLabel());
-        }, 2000);
+      var shown = VurnControls.shown;
+      var url = VurnLink.address(location.href, shown.now, shown.end);
+      var offer = function() {
+        VurnControls.showAddress(url, 'Copy this link:');
+      };
+      var copy = function() {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) {
+          offer();
+          return;
+        }
+        navigator.clipboard.writeText(url).then(function() {
+          VurnControls.showAddress(url, 'Link copied:');
+        }, offer);
       };
       if (navigator.share) {
-        navigator.share({title: 'VurnTalvek', url: url}).then(function() {
-          done('Link shared');
-        }, function() {});
-      } else if (navigator.clipboard) {
-        navigator.clipboard.writeText(url).then(function() {
-          done('Link copied');
-        }, function() {});
+        navigator.share({title: 'VurnTalvek', url: url}).catch(function(error) {
+          // Cancelled by the person, who saw the share sheet.
+          if (!error || error.name !== 'AbortError') {
+            copy();
+          }
+        });
+      } else {
+        copy();
       }
+    },
+
+    showAddress: function(url, said) {
+      var field = VurnControls.element('address-text');
+      VurnControls.element('address-said').textContent = said;
+      field.value = url;
+      VurnControls.element('address').hidden = false;
+      field.focus();
+      field.select();
+      VurnControls.show();
+    },
+
+    closeAddress: function() {
+      VurnControls.element('address').hidden = true;
+      VurnControls.element('link').focus();
     },
 
     linkLabel: function() {
       return navigator.share ? 'Share a link to this moment' : 'Copy a link to this moment';
     },
 
-    // Asks the browser for the state last wanted, once it is done with the
-    // one before; a refusal leaves the page as it is.
-    settleFullscreen: function() {
-      var state = VurnControls.fullscreen;
-      var root = document.documentElement;
-      var actual = VurnControls.inFullscreen();
-      if (state.changing || actual === state.wanted) {
-        return;
-      }
-      var request = state.wanted ? (root.requestFullscreen || root.webkitRequestFullscreen) :
-          (document.exitFullscreen || document.webkitExitFullscreen);
-      var asked = request && request.call(state.wanted ? root : document);
-      if (!asked || !asked.then) {
-        return;
-      }
-      state.changing = true;
-      asked.then(function() {
-        // A phone turns to landscape where its browser lets a page ask.
-        if (state.wanted && screen.orientation && screen.orientation.lock) {
-          screen.orientation.lock('landscape').catch(function() {});
-        }
-      }, function() {
-        state.wanted = actual;
-      }).then(function() {
-        state.changing = false;
-        VurnControls.settleFullscreen();
-      });
-    },
-
     showFullscreen: function() {
-      var on = VurnControls.inFullscreen();
+      var on = VurnPage.inFullscreen();
       VurnControls.element('fullscreen').setAttribute('aria-label',
           on ? 'Leave full screen' : 'Full screen');
     },
 
-    // Held while it plays and the page is seen; the browser lets it go when
-    // the page is hidden, and it is taken again on return.
-    keepAwake: function() {
-      var wanted = VurnControls.shown.paused === false && document.visibilityState === 'visible';
-      var lock = VurnControls.wakeLock;
-      if (wanted && !lock && navigator.wakeLock) {
-        VurnControls.wakeLock = 'asking';
-        navigator.wakeLock.request('screen').then(function(sentinel) {
-          VurnControls.wakeLock = sentinel;
-          sentinel.addEventListener('release', function() {
-            if (VurnControls.wakeLock === sentinel) {
-              VurnControls.wakeLock = null;
-            }
-          });
-          VurnControls.keepAwake();
-        }, function() {
-          VurnControls.wakeLock = null;
-        });
-      } else if (!wanted && lock && lock !== 'asking') {
-        VurnControls.wakeLock = null;
-        lock.release().catch(function() {});
-      }
-    },
-
-    // The media session: the title, what it plays, and where.
-    tellSession: function(positionChanged) {
-      var session = navigator.mediaSession;
-      if (!session) {
-        return;
-      }
-      var shown = VurnControls.shown;
-      session.playbackState = shown.paused === null ? 'none' : shown.paused ? 'paused' : 'playing';
-      if (positionChanged && session.setPositionState && shown.end > 0) {
-        session.setPositionState({duration: shown.end / 1000, playbackRate: 1,
-                                  position: Math.min(shown.now, shown.end) / 1000});
-      }
-    },
-
-    listenOnce: function() {
-      if (VurnControls.listening) {
-        return;
-      }
-      VurnControls.listening = true;
-      var kinds = VurnControls.kinds;
-      var send = VurnControls.send;
+    // A touch on the picture is the page's: a tap starts, shows the
+    // controls, or pauses and resumes once they show; it never jumps in
+    // time as a click does. No mouse events follow it.
+    listenToTouch: function() {
       var canvas = VurnControls.element('canvas');
-      var time = VurnControls.element('time');
-      // A touch on the picture is the page's: a tap starts, shows the
-      // controls, or pauses and resumes once they show; it never jumps in
-      // time as a click does. No mouse events follow it.
       var touch = null;
       canvas.addEventListener('touchstart', function(event) {
         event.preventDefault();
@@ -187,56 +138,93 @@ mergeInto(LibraryManager.library, {
         var tapped = touch && Math.abs(point.clientX - touch.x) < 20 &&
             Math.abs(point.clientY - touch.y) < 20 && performance.now() - touch.at < 600;
         touch = null;
-        if (!tapped || send(kinds.tap)) {
+        if (!tapped || VurnControls.send('tap')) {
           return;
         }
-        if (VurnControls.element('controls').classList.contains('gone')) {
-          VurnControls.show();
-        } else {
-          send(kinds.playPause);
-          VurnControls.show();
+        var state = VurnControls.shown.state;
+        var pausable = state === 'playing' || state === 'paused';
+        if (pausable && !VurnControls.element('controls').classList.contains('gone')) {
+          VurnControls.send('playPause');
         }
+        VurnControls.show();
       }, {passive: false});
+      // The address shown to copy keeps its menu, which copies it.
       document.addEventListener('contextmenu', function(event) {
-        event.preventDefault();
+        if (event.target !== VurnControls.element('address-text')) {
+          event.preventDefault();
+        }
       });
+    },
+
+    // Each button's press, and what shows the controls: a mouse's move, the focus.
+    listenToButtons: function() {
+      var controls = VurnControls.element('controls');
       document.addEventListener('pointermove', function(event) {
         if (event.pointerType === 'mouse') {
           VurnControls.show();
         }
       });
-      VurnControls.element('controls').addEventListener('focusin', VurnControls.show);
+      controls.addEventListener('focusin', VurnControls.show);
       // A press on the controls is theirs: it does not scrub the picture.
-      VurnControls.element('controls').addEventListener('mousedown', function(event) {
+      controls.addEventListener('mousedown', function(event) {
         event.stopPropagation();
       });
-      VurnControls.element('play').addEventListener('click', function() {
-        send(kinds.playPause);
-        VurnControls.show();
-      });
-      VurnControls.element('back').addEventListener('click', function() {
-        send(kinds.back);
-        VurnControls.show();
-      });
-      VurnControls.element('forward').addEventListener('click', function() {
-        send(kinds.forward);
-        VurnControls.show();
-      });
-      VurnControls.element('fullscreen').addEventListener('click', function() {
-        VurnControls.fullscreen.wanted = !VurnControls.fullscreen.wanted;
-        VurnControls.settleFullscreen();
-        VurnControls.show();
+      var presses = {
+        play: function() {
+          VurnControls.send('playPause');
+        },
+        back: function() {
+          VurnControls.send('back');
+        },
+        forward: function() {
+          VurnControls.send('forward');
+        },
+        fullscreen: function() {
+          var full = VurnPage.fullscreen();
+          full.want(!full.wanted());
+        },
+        link: VurnControls.shareLink,
+      };
+      Object.keys(presses).forEach(function(id) {
+        VurnControls.element(id).addEventListener('click', function() {
+          presses[id]();
+          VurnControls.show();
+        });
       });
       VurnControls.element('link').setAttribute('aria-label', VurnControls.linkLabel());
-      VurnControls.element('link').addEventListener('click', function() {
-        VurnControls.shareLink();
-        VurnControls.show();
+      document.addEventListener('fullscreenchange', VurnControls.showFullscreen);
+      document.addEventListener('webkitfullscreenchange', VurnControls.showFullscreen);
+    },
+
+    listenToAddress: function() {
+      VurnControls.element('address-close').addEventListener('click', VurnControls.closeAddress);
+      // Escape closes the address, and does not also end the show.
+      VurnControls.element('address').addEventListener('keydown', function(event) {
+        if (event.key === 'Escape') {
+          event.stopPropagation();
+          VurnControls.closeAddress();
+        }
       });
+    },
+
+    // A drag goes where the slider's value says, a key where Slider.js steps.
+    listenToSlider: function() {
+      var time = VurnControls.element('time');
       time.addEventListener('pointerdown', function() {
         VurnControls.dragging = true;
       });
       time.addEventListener('input', function() {
-        send(kinds.seek, Math.round(Number(time.value) * 1000));
+        VurnControls.send('seek', VurnSlider.pointedTarget(time.value, VurnControls.shown.end));
+        VurnControls.show();
+      });
+      time.addEventListener('keydown', function(event) {
+        var shown = VurnControls.shown;
+        var target = VurnSlider.keyTarget(event.key, shown.now, shown.end);
+        if (target === null) {
+          return;
+        }
+        event.preventDefault();
+        VurnControls.send('seek', target);
         VurnControls.show();
       });
       time.addEventListener('change', function() {
@@ -245,46 +233,18 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('pointerup', function() {
         VurnControls.dragging = false;
       });
-      var changed = function() {
-        var state = VurnControls.fullscreen;
-        if (!state.changing) {
-          state.wanted = VurnControls.inFullscreen();
-        }
-        VurnControls.showFullscreen();
-      };
-      document.addEventListener('fullscreenchange', changed);
-      document.addEventListener('webkitfullscreenchange', changed);
-      document.addEventListener('visibilitychange', VurnControls.keepAwake);
-      var session = navigator.mediaSession;
-      if (session) {
-        session.metadata = new MediaMetadata({title: 'VurnTalvek'});
-        var handle = function(action, handler) {
-          try {
-            session.setActionHandler(action, handler);
-          } catch (error) {
-            // An action this browser does not know.
-          }
-        };
-        handle('play', function() {
-          if (VurnControls.shown.paused) {
-            send(kinds.playPause);
-          }
-        });
-        handle('pause', function() {
-          if (VurnControls.shown.paused === false) {
-            send(kinds.playPause);
-          }
-        });
-        handle('seekbackward', function() {
-          send(kinds.back);
-        });
-        handle('seekforward', function() {
-          send(kinds.forward);
-        });
-        handle('seekto', function(details) {
-          send(kinds.seek, Math.round(details.seekTime * 1000));
-        });
+    },
+
+    listenOnce: function() {
+      if (VurnControls.listening) {
+        return;
       }
+      VurnControls.listening = true;
+      VurnControls.listenToTouch();
+      VurnControls.listenToButtons();
+      VurnControls.listenToAddress();
+      VurnControls.listenToSlider();
+      VurnSession.listen(VurnControls.send);
     },
   },
 
@@ -292,8 +252,13 @@ mergeInto(LibraryManager.library, {
   // asked, from now on (before the show starts: the first tap starts it),
   // and calls command(kind, value) for each; a tap gives the program the
   // first say (it may start the show).
+  // `kinds` names the commands, in the order of their numbers.
   vurn_controls_listen__deps: ['$VurnControls', '$getWasmTableEntry'],
-  vurn_controls_listen: function(command) {
+  vurn_controls_listen: function(command, kinds) {
+    VurnControls.kinds = {};
+    UTF8ToString(kinds).split(' ').forEach(function(name, number) {
+      VurnControls.kinds[name] = number;
+    });
     VurnControls.command = function(kind, value) {
       return {{{ makeDynCall('iid', 'command') }}}(kind, value);
     };
@@ -303,26 +268,29 @@ mergeInto(LibraryManager.library, {
   // Shows the controls over the picture.
   vurn_controls_show__deps: ['$VurnControls'],
   vurn_controls_show: function() {
+    // Shown already (paused as the context came back), they stay.
     var controls = VurnControls.element('controls');
-    controls.hidden = false;
-    controls.classList.add('gone');
+    if (controls.hidden) {
+      controls.hidden = false;
+      controls.classList.add('gone');
+    }
   },
 
-  // What the controls show: `text` at nowMs of endMs, paused or playing.
+  // What the controls show: `text` at nowMs of endMs, in `state`.
   vurn_controls_at__deps: ['$VurnControls'],
-  vurn_controls_at: function(nowMs, endMs, paused, text) {
+  vurn_controls_at: function(nowMs, endMs, state, text) {
     var shown = VurnControls.shown;
-    var pausedNow = !!paused;
-    if (shown.now === nowMs && shown.end === endMs && shown.paused === pausedNow) {
+    var stateNow = UTF8ToString(state);
+    if (shown.now === nowMs && shown.end === endMs && shown.state === stateNow) {
       return;
     }
     // Played on: a frame's step. Anything else moved the position.
-    var jumped = shown.end !== endMs || shown.paused !== pausedNow ||
+    var jumped = shown.end !== endMs || shown.state !== stateNow ||
         nowMs < shown.now || nowMs > shown.now + 1000;
-    var resumed = shown.paused === true && !pausedNow;
+    var resumed = shown.state !== 'playing' && stateNow === 'playing';
     shown.now = nowMs;
     shown.end = endMs;
-    shown.paused = pausedNow;
+    shown.state = stateNow;
     shown.text = UTF8ToString(text);
     var time = VurnControls.element('time');
     time.max = String(endMs / 1000);
@@ -331,18 +299,24 @@ mergeInto(LibraryManager.library, {
     }
     time.setAttribute('aria-valuetext', shown.text);
     VurnControls.element('clock').textContent = shown.text;
+    var look = VurnControls.looks[stateNow];
     var play = VurnControls.element('play');
-    var label = pausedNow ? 'Play' : 'Pause';
-    if (play.getAttribute('aria-label') !== label) {
-      play.setAttribute('aria-label', label);
-      play.innerHTML = pausedNow ? '&#9654;' : '&#10074;&#10074;';
+    if (play.getAttribute('aria-label') !== look.label || play.disabled !== !!look.stopped) {
+      play.setAttribute('aria-label', look.label);
+      play.innerHTML = '<svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true">' +
+          look.icon + '</svg>';
+      play.disabled = !!look.stopped;
+      ['back', 'forward', 'time'].forEach(function(id) {
+        VurnControls.element(id).disabled = !look.moves;
+      });
     }
     if (jumped) {
-      VurnControls.tellSession(true);
-      VurnControls.keepAwake();
+      VurnSession.tell(stateNow, nowMs, endMs, true);
     }
-    // Shown while paused, they go about 3 s into the play that follows.
-    if (resumed && !VurnControls.element('controls').classList.contains('gone')) {
+    // Shown while paused, they go about 3 s into the play that follows; the
+    // end and a lost picture show them, and what a press does now.
+    var gone = VurnControls.element('controls').classList.contains('gone');
+    if ((resumed && !gone) || !look.moves) {
       VurnControls.show();
     }
   },
@@ -352,10 +326,10 @@ mergeInto(LibraryManager.library, {
   vurn_controls_hide: function() {
     var controls = VurnControls.element('controls');
     controls.hidden = true;
-    VurnControls.shown.paused = null;
+    VurnControls.element('address').hidden = true;
+    VurnControls.shown.state = null;
     VurnControls.shown.now = -1;
-    VurnControls.tellSession(false);
-    VurnControls.keepAwake();
+    VurnSession.tell(null, 0, 0, false);
   },
 
   // Whether a key belongs to a control that has the focus (a button's
@@ -367,36 +341,9 @@ mergeInto(LibraryManager.library, {
         VurnControls.element('controls').contains(active) ? 1 : 0;
   },
 
-  // Whether the device is worked by touch: its main pointer is a finger.
-  vurn_page_touch: function() {
-    return window.matchMedia && matchMedia('(pointer: coarse)').matches ? 1 : 0;
-  },
-
-  // The whole page full screen (on) or back, so that its line and its
-  // controls stay over the picture.
-  vurn_page_fullscreen__deps: ['$VurnControls'],
-  vurn_page_fullscreen: function(on) {
-    VurnControls.fullscreen.wanted = !!on;
-    VurnControls.settleFullscreen();
-  },
-
-  vurn_page_fullscreen_wanted__deps: ['$VurnControls'],
-  vurn_page_fullscreen_wanted: function() {
-    return VurnControls.fullscreen.wanted ? 1 : 0;
-  },
-
-  // Calls changed(user, lost): 1 when the browser takes the canvas's
-  // graphics context away, 0 when it gives it back. The loss is taken, so
-  // that the browser may give it back.
-  vurn_page_on_context__deps: ['$VurnControls', '$getWasmTableEntry'],
-  vurn_page_on_context: function(changed, user) {
-    var canvas = VurnControls.element('canvas');
-    canvas.addEventListener('webglcontextlost', function(event) {
-      event.preventDefault();
-      {{{ makeDynCall('vii', 'changed') }}}(user, 1);
-    });
-    canvas.addEventListener('webglcontextrestored', function() {
-      {{{ makeDynCall('vii', 'changed') }}}(user, 0);
-    });
+  // Whether the focus is in the link's address, which takes every key.
+  vurn_controls_typing__deps: ['$VurnControls'],
+  vurn_controls_typing: function() {
+    return document.activeElement === VurnControls.element('address-text') ? 1 : 0;
   },
 });

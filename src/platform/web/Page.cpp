@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,14 @@ struct Waiting {
     std::function<void(bool)> contextChanged;
 };
 
+// What the line says, given back after a notice for the moment.
+struct Line {
+    std::string text;
+    bool again = false;
+};
+
 Waiting waiting;
+Line kept;
 
 // Text made by the browser's side, handed over to be freed here.
 std::string taken(char* text) {
@@ -45,13 +53,29 @@ void onAgain(void*) {
     again();
 }
 
-// The kinds Controls.js sends.
-enum Command { tap = 0, playPause = 1, back = 2, forward = 3, seek = 4 };
+// The commands the controls send, by the names Controls.js knows them by: it
+// numbers them in the order given, after the tap on the picture (kind 0).
+struct Command {
+    const char* name;
+    Control control;
+};
+constexpr Command commands[] = {{"playPause", Control::playPause},
+                                {"back", Control::back},
+                                {"forward", Control::forward},
+                                {"seek", Control::seek}};
+
+std::string commandNames() {
+    std::string names = "tap";
+    for (const Command& command : commands) {
+        names += std::string(" ") + command.name;
+    }
+    return names;
+}
 
 // In the event that asked: a tap may be the first gesture, which must let the
 // sound start there; true when it was taken so.
 int onCommand(int kind, double value) {
-    if (kind == tap) {
+    if (kind == 0) {
         // Waiting, a tap is for the start alone, whether it may start or not.
         if (!waitingForFirstGesture()) {
             return 0;
@@ -62,13 +86,30 @@ int onCommand(int kind, double value) {
     if (!waiting.controls || waitingForFirstGesture()) {
         return 0;
     }
-    static constexpr Control controls[] = {Control::playPause, Control::back, Control::forward,
-                                           Control::seek};
-    if (kind >= playPause && kind <= seek) {
-        waiting.asked.emplace_back(controls[kind - playPause],
+    if (kind > 0 && kind <= static_cast<int>(std::size(commands))) {
+        waiting.asked.emplace_back(commands[kind - 1].control,
                                    value > 0 ? static_cast<std::uint32_t>(value) : 0);
     }
     return 0;
+}
+
+void listen() {
+    vurn_controls_listen(onCommand, commandNames().c_str());
+}
+
+// The names Controls.js shows each state by.
+const char* stateName(PlayState state) {
+    switch (state) {
+        case PlayState::playing:
+            return "playing";
+        case PlayState::paused:
+            return "paused";
+        case PlayState::ended:
+            return "ended";
+        case PlayState::stopped:
+            break;
+    }
+    return "stopped";
 }
 
 void onContext(void*, int lost) {
@@ -91,12 +132,26 @@ std::string query() {
 }
 
 void say(const std::string& line) {
+    kept = {line, false};
     vurn_page_say(line.c_str());
 }
 
 void sayEnded(const std::string& line, std::function<void()> again) {
     waiting.again = std::move(again);
+    kept = {line, true};
     vurn_page_say_ended(line.c_str(), onAgain, nullptr);
+}
+
+void sayForNow(const std::string& notice) {
+    vurn_page_say(notice.c_str());
+}
+
+void sayKept() {
+    if (kept.again) {
+        vurn_page_say_ended(kept.text.c_str(), onAgain, nullptr);
+    } else {
+        vurn_page_say(kept.text.c_str());
+    }
 }
 
 void loadMusic(const std::string& url, std::function<void(const std::string& error)> done) {
@@ -107,7 +162,7 @@ void loadMusic(const std::string& url, std::function<void(const std::string& err
 void onFirstGesture(std::function<void()> start) {
     waiting.firstGesture = std::move(start);
     // The first tap too is the page's, not the browser's.
-    vurn_controls_listen(onCommand);
+    listen();
 }
 
 bool touchScreen() {
@@ -117,12 +172,13 @@ bool touchScreen() {
 void showControls(ControlHandler handler) {
     waiting.controls = std::move(handler);
     waiting.asked.clear();
-    vurn_controls_listen(onCommand);
+    listen();
     vurn_controls_show();
 }
 
-void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, bool paused, const std::string& time) {
-    vurn_controls_at(nowMs, endMs, paused ? 1 : 0, time.c_str());
+void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, PlayState state,
+                const std::string& time) {
+    vurn_controls_at(nowMs, endMs, stateName(state), time.c_str());
 }
 
 void hideControls() {

@@ -18,6 +18,10 @@ void say(const std::string& line);
 // Shows `line` with a button that calls `again`.
 void sayEnded(const std::string& line, std::function<void()> again);
 
+// Shows `notice` in place of the line until sayKept() gives the line back.
+void sayForNow(const std::string& notice);
+void sayKept();
+
 // Fetches and decodes the music at `url`, then calls `done` with an empty
 // text, or with what went wrong as a sentence. The music can then be opened
 // under that name (audio::createSound).
@@ -38,12 +42,17 @@ bool touchScreen();
 enum class Control { playPause, back, forward, seek };
 using ControlHandler = std::function<void(Control control, std::uint32_t ms)>;
 
+// What the play control offers: a pause while it plays, play while paused,
+// play again once ended, and while stopped (the picture's context lost) the
+// stopped state, with nothing to press but full screen and the link.
+enum class PlayState { playing, paused, ended, stopped };
+
 // Shows the player controls over the picture, which hand what they are asked
 // to `handler` when the window hands over the frame's input. They show on a
 // tap or a pointer move and go after about 3 s of play.
 void showControls(ControlHandler handler);
-// What the controls show: `time` said at `nowMs` of `endMs`, paused or playing.
-void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, bool paused, const std::string& time);
+// What the controls show: `time` said at `nowMs` of `endMs`, in `state`.
+void controlsAt(std::uint32_t nowMs, std::uint32_t endMs, PlayState state, const std::string& time);
 void hideControls();
 
 // Calls `changed(true)` when the browser takes the picture's graphics

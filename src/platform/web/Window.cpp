@@ -83,8 +83,10 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     }
     // Sound the browser suspended (a call, a lost device) may go on only in a gesture.
     vurn_audio_wake();
-    // A focused control's own keys: a button's Space, the slider's arrows.
-    if (key != keyEsc && key != keyF && vurn_controls_focused() != 0) {
+    // A focused control's own keys: a button's Space, the slider's arrows;
+    // the link's address takes every key (Escape closes it).
+    if (vurn_controls_typing() != 0 ||
+        (key != keyEsc && key != keyF && vurn_controls_focused() != 0)) {
         return EM_FALSE;
     }
     if (key != -1 && !event->repeat) {

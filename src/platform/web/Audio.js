@@ -1,8 +1,9 @@
-// The browser's side of the web platform layer, linked with --js-library:
-// the music through Web Audio, where it is as heard, and the page's own line
-// of text. C++ reaches it through the vurn_* functions below.
+// The browser's side of the web audio layer (Audio.cpp), linked with
+// --js-library: the music fetched and decoded, played through Web Audio,
+// and where it is as heard (HeardTime.js reckons that from the context).
 mergeInto(LibraryManager.library, {
-  $Vurn: {
+  $VurnAudio__deps: ['$VurnHeard'],
+  $VurnAudio: {
     context: null,
     // The fetched and decoded music: its address and its samples.
     music: null,
@@ -16,32 +17,21 @@ mergeInto(LibraryManager.library, {
     makeContext: function() {
       var Context = window.AudioContext || window.webkitAudioContext;
       try {
-        Vurn.context = new Context({sampleRate: Vurn.music.buffer.sampleRate});
+        VurnAudio.context = new Context({sampleRate: VurnAudio.music.buffer.sampleRate});
       } catch (error) {
-        Vurn.context = new Context();
+        VurnAudio.context = new Context();
       }
     },
 
-    // The context time of the sound reaching the ear now: the output's own
-    // timestamp moved on to now, or where it has none, the context's time
-    // less the output's latency. It stands still while the context does not
-    // run (suspended by the browser, or interrupted).
+    // The context time of the sound reaching the ear now.
     heardContextTime: function() {
-      var context = Vurn.context;
-      if (!context.getOutputTimestamp) {
-        return context.currentTime - (context.outputLatency || 0) - (context.baseLatency || 0);
-      }
-      var stamp = context.getOutputTimestamp();
-      // Nothing has reached the output yet.
-      if (!(stamp.performanceTime > 0)) {
-        return 0;
-      }
-      var time = stamp.contextTime;
-      if (context.state === 'running') {
-        // A stamp a quarter of a second old says nothing of now.
-        time += Math.min(Math.max(performance.now() - stamp.performanceTime, 0), 250) / 1000;
-      }
-      return Math.min(time, context.currentTime);
+      var context = VurnAudio.context;
+      var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
+      return VurnHeard.contextTime({
+        currentTime: context.currentTime, state: context.state, stamp: stamp,
+        now: performance.now(), outputLatency: context.outputLatency,
+        baseLatency: context.baseLatency,
+      });
     },
 
     // Where the channel is in the music as heard, in whole frames: where it
@@ -49,24 +39,24 @@ mergeInto(LibraryManager.library, {
     // of it is. The context runs at the music's rate, so its times are whole
     // frames of it, give or take the rounding of seconds.
     position: function() {
-      var channel = Vurn.channel;
+      var channel = VurnAudio.channel;
       if (!channel.node) {
         return channel.offset;
       }
-      var buffer = Vurn.music.buffer;
-      var played = Math.max(Vurn.heardContextTime() - channel.startedAt, 0);
+      var buffer = VurnAudio.music.buffer;
+      var played = Math.max(VurnAudio.heardContextTime() - channel.startedAt, 0);
       return Math.min(channel.offset + Math.round(played * buffer.sampleRate), buffer.length);
     },
 
     // Before the first gesture there is no context: the channel waits for it.
     startNode: function() {
-      var channel = Vurn.channel;
-      var context = Vurn.context;
+      var channel = VurnAudio.channel;
+      var context = VurnAudio.context;
       if (!context) {
         return;
       }
       var node = context.createBufferSource();
-      node.buffer = Vurn.music.buffer;
+      node.buffer = VurnAudio.music.buffer;
       node.connect(context.destination);
       node.start(0, channel.offset / node.buffer.sampleRate);
       channel.node = node;
@@ -74,16 +64,12 @@ mergeInto(LibraryManager.library, {
     },
 
     stopNode: function() {
-      var channel = Vurn.channel;
+      var channel = VurnAudio.channel;
       if (channel.node) {
         channel.node.stop();
         channel.node.disconnect();
         channel.node = null;
       }
-    },
-
-    line: function() {
-      return document.getElementById('line');
     },
 
     // How long MPEG audio (layer III) lasts, by its frames' headers, in
@@ -137,9 +123,9 @@ mergeInto(LibraryManager.library, {
     undecodable: function(url, seconds, error) {
       var heldSeconds = Math.pow(2, 28) / 44100;
       if (seconds > heldSeconds) {
-        return 'cannot hold "' + url + '" decoded: its ' + Vurn.spokenLength(seconds) +
+        return 'cannot hold "' + url + '" decoded: its ' + VurnAudio.spokenLength(seconds) +
             ' of music are more than this browser holds, about ' +
-            Vurn.spokenLength(heldSeconds) + '; give music= a shorter piece';
+            VurnAudio.spokenLength(heldSeconds) + '; give music= a shorter piece';
       }
       return 'cannot decode "' + url + '": ' + (error && error.message || 'not music') +
           '; give music= the address of an MP3 file';
@@ -148,7 +134,7 @@ mergeInto(LibraryManager.library, {
 
   // Fetches and decodes the music at url; then calls done(user, error), the
   // error a C string for the caller to free, or 0 when the music is ready.
-  vurn_music_load__deps: ['$Vurn', '$stringToNewUTF8', '$getWasmTableEntry'],
+  vurn_music_load__deps: ['$VurnAudio', '$stringToNewUTF8', '$getWasmTableEntry'],
   vurn_music_load: function(urlText, done, user) {
     var url = UTF8ToString(urlText);
     var finish = function(error) {
@@ -176,12 +162,12 @@ mergeInto(LibraryManager.library, {
       throw 'cannot fetch "' + url + '": ' + error.message;
     }).then(function(bytes) {
       // Counted first: decoding takes the bytes.
-      var seconds = Vurn.mp3Seconds(bytes);
+      var seconds = VurnAudio.mp3Seconds(bytes);
       return decoder.decodeAudioData(bytes).then(function(buffer) {
-        Vurn.music = {url: url, buffer: buffer};
+        VurnAudio.music = {url: url, buffer: buffer};
         finish('');
       }, function(error) {
-        throw Vurn.undecodable(url, seconds, error);
+        throw VurnAudio.undecodable(url, seconds, error);
       });
     }).catch(function(error) {
       finish(String(error));
@@ -189,124 +175,80 @@ mergeInto(LibraryManager.library, {
   },
 
   // The loaded music's frames and their rate, when url is what was loaded.
-  vurn_music_frames__deps: ['$Vurn'],
+  vurn_music_frames__deps: ['$VurnAudio'],
   vurn_music_frames: function(urlText) {
-    var music = Vurn.music;
+    var music = VurnAudio.music;
     return music && music.url === UTF8ToString(urlText) ? music.buffer.length : -1;
   },
 
-  vurn_music_rate__deps: ['$Vurn'],
+  vurn_music_rate__deps: ['$VurnAudio'],
   vurn_music_rate: function() {
-    return Vurn.music ? Vurn.music.buffer.sampleRate : 0;
+    return VurnAudio.music ? VurnAudio.music.buffer.sampleRate : 0;
   },
 
   // The one channel: plays the loaded music from its start.
-  vurn_channel_play__deps: ['$Vurn'],
+  vurn_channel_play__deps: ['$VurnAudio'],
   vurn_channel_play: function() {
-    if (Vurn.channel) {
-      Vurn.stopNode();
+    if (VurnAudio.channel) {
+      VurnAudio.stopNode();
     }
-    Vurn.channel = {node: null, offset: 0, startedAt: 0, paused: false};
-    Vurn.startNode();
+    VurnAudio.channel = {node: null, offset: 0, startedAt: 0, paused: false};
+    VurnAudio.startNode();
   },
 
-  vurn_channel_pause__deps: ['$Vurn'],
+  vurn_channel_pause__deps: ['$VurnAudio'],
   vurn_channel_pause: function(paused) {
-    var channel = Vurn.channel;
+    var channel = VurnAudio.channel;
     if (!channel || channel.paused === !!paused) {
       return;
     }
     channel.paused = !!paused;
     if (paused) {
       // It resumes from what was heard last.
-      channel.offset = Vurn.position();
-      Vurn.stopNode();
+      channel.offset = VurnAudio.position();
+      VurnAudio.stopNode();
     } else {
-      Vurn.startNode();
+      VurnAudio.startNode();
     }
   },
 
-  vurn_channel_seek__deps: ['$Vurn'],
+  vurn_channel_seek__deps: ['$VurnAudio'],
   vurn_channel_seek: function(frame) {
-    var channel = Vurn.channel;
+    var channel = VurnAudio.channel;
     if (!channel) {
       return;
     }
-    channel.offset = Math.min(frame, Vurn.music.buffer.length);
+    channel.offset = Math.min(frame, VurnAudio.music.buffer.length);
     if (channel.node) {
-      Vurn.stopNode();
-      Vurn.startNode();
+      VurnAudio.stopNode();
+      VurnAudio.startNode();
     }
   },
 
-  vurn_channel_stop__deps: ['$Vurn'],
+  vurn_channel_stop__deps: ['$VurnAudio'],
   vurn_channel_stop: function() {
-    if (Vurn.channel) {
-      Vurn.stopNode();
-      Vurn.channel.paused = true;
+    if (VurnAudio.channel) {
+      VurnAudio.stopNode();
+      VurnAudio.channel.paused = true;
     }
   },
 
   // Where the music is as heard, in whole frames; -1 without a channel.
-  vurn_channel_heard__deps: ['$Vurn'],
+  vurn_channel_heard__deps: ['$VurnAudio'],
   vurn_channel_heard: function() {
-    return Vurn.channel ? Vurn.position() : -1;
-  },
-
-  // The page's own counter, in microseconds: real time for the frames.
-  vurn_page_microseconds: function() {
-    return performance.now() * 1000;
+    return VurnAudio.channel ? VurnAudio.position() : -1;
   },
 
   // In a click's or a key's own handler: the only place a page may let sound start.
-  vurn_audio_wake__deps: ['$Vurn'],
+  vurn_audio_wake__deps: ['$VurnAudio'],
   vurn_audio_wake: function() {
-    if (!Vurn.context) {
-      if (Vurn.music) {
-        Vurn.makeContext();
+    if (!VurnAudio.context) {
+      if (VurnAudio.music) {
+        VurnAudio.makeContext();
       }
-    } else if (Vurn.context.state !== 'running') {
+    } else if (VurnAudio.context.state !== 'running') {
       // Refused outside a gesture the browser counts: the next one tries again.
-      Vurn.context.resume().catch(function() {});
+      VurnAudio.context.resume().catch(function() {});
     }
-  },
-
-  // Whether the event being handled counts as a person's gesture, which lets
-  // sound start: not a modifier key or Esc. Browsers that do not say count
-  // every click and key.
-  vurn_page_activated: function() {
-    var activation = navigator.userActivation;
-    return !activation || activation.isActive ? 1 : 0;
-  },
-
-  // The page's line of text over the picture; an empty text hides it.
-  vurn_page_say__deps: ['$Vurn'],
-  vurn_page_say: function(text) {
-    var line = Vurn.line();
-    line.textContent = UTF8ToString(text);
-    line.hidden = line.textContent === '';
-  },
-
-  // The line, followed by a button that calls again(user) once.
-  vurn_page_say_ended__deps: ['$Vurn', '$getWasmTableEntry'],
-  vurn_page_say_ended: function(text, again, user) {
-    var line = Vurn.line();
-    line.textContent = UTF8ToString(text) + ' ';
-    var button = document.createElement('button');
-    button.textContent = 'Play it again';
-    button.onclick = function(event) {
-      event.stopPropagation();
-      line.textContent = '';
-      line.hidden = true;
-      {{{ makeDynCall('vi', 'again') }}}(user);
-    };
-    line.appendChild(button);
-    line.hidden = false;
-  },
-
-  // The address's query, without its "?", for the caller to free.
-  vurn_page_query__deps: ['$stringToNewUTF8'],
-  vurn_page_query: function() {
-    return stringToNewUTF8(location.search.replace(/^\?/, ''));
   },
 });
