@@ -29,6 +29,11 @@ browser_packages=(chromium)
 # server of their own with a null sink and parec on its monitor, ffmpeg (with
 # LAME) for the click track, and the X tools that follow the title.
 sync_packages=(pulseaudio pulseaudio-utils ffmpeg xdotool python3-xlib)
+# What makes the Windows zip (scripts/windows) and runs it in its tests: the
+# POSIX-threads cross compilers, dpkg-dev for apt-get source, the build tools
+# of the libraries' sources, and wine.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev dpkg-dev make wine wine64)
 
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
@@ -45,19 +50,28 @@ install_missing() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      say "cannot install ${missing[*]} without root or sudo: run it as root," \
-        "or have root run \"apt-get install ${missing[*]}\" first"
-      exit 1
-    fi
-    sudo=(sudo)
-  fi
+  need_root "install ${missing[*]}" "apt-get install ${missing[*]}"
   say "installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Stops, saying that it cannot do $1 and that root has to run $2, unless this
+# runs as root or may use sudo.
+need_root() {
+  [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null && return 0
+  say "cannot $1 without root or sudo: run it as root, or have root run \"$2\" first"
+  exit 1
+}
+
+# Runs the command as root, directly or through sudo (see need_root).
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
 }
 
 # npm comes with Node.js from other sources than Debian's, whose nodejs it

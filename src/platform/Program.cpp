@@ -1,15 +1,10 @@
 #include "platform/Program.h"
 
-#include <cstdio>
 #include <new>
 
 #include "platform/StopSignal.h"
 
 namespace program {
-
-void reportError(const char* name, const std::string& sentence) {
-    std::fprintf(stderr, "%s: %s.\n", name, sentence.c_str());
-}
 
 int runStoppable(const char* name, unsigned stopGraceSeconds, const char* memoryAdvice,
                  const std::function<int()>& work) {

@@ -1,86 +1,21 @@
 #include "platform/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
-namespace {
-
-// Empty for a regular file.
-std::string kindOf(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return {};
-    }
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return "not a regular file";
-}
-
-}  // namespace
-
-RegularFile RegularFile::open(const std::string& path) {
-    RegularFile file;
-    // Looked at before opening: opening a pipe waits for a writer, and
-    // opening a device may act on it.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        file.error_ = errno;
-        return file;
-    }
-    if (file.kind_ = kindOf(info.st_mode); !file.kind_.empty()) {
-        return file;
-    }
-    // O_NONBLOCK in case the path was swapped for a pipe since: the open then
-    // returns at once and the second look refuses it. It changes nothing for
-    // a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        file.error_ = errno;
-        return file;
-    }
-    if (fstat(fd, &info) != 0) {
-        file.error_ = errno;
-        ::close(fd);
-        return file;
-    }
-    if (file.kind_ = kindOf(info.st_mode); !file.kind_.empty()) {
-        ::close(fd);
-        return file;
-    }
-    // Reads from here on may wait for the disk as any file's do.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.fd_ = fd;
-    file.size_ = info.st_size;
-    return file;
-}
-
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : handle_(std::exchange(other.handle_, invalidHandle)),
       size_(std::exchange(other.size_, 0)),
       error_(std::exchange(other.error_, 0)),
       kind_(std::move(other.kind_)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        if (valid()) {
+            close(handle_);
         }
-        fd_ = std::exchange(other.fd_, -1);
+        handle_ = std::exchange(other.handle_, invalidHandle);
         size_ = std::exchange(other.size_, 0);
         error_ = std::exchange(other.error_, 0);
         kind_ = std::move(other.kind_);
@@ -89,8 +24,8 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
 }
 
 RegularFile::~RegularFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (valid()) {
+        close(handle_);
     }
 }
 

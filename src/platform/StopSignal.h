@@ -1,13 +1,15 @@
 #pragma once
 
 #include <csignal>
-#include <iterator>
+#include <memory>
 
-// SIGINT and SIGTERM as a request to stop. While a StopSignal lives, either
-// signal is only noted: the program finishes the step it is in, releases
-// everything as on a normal end, and then calls endAsKilled, so that whoever
-// started it sees that it was stopped by the signal. A signal that was ignored
-// when the program started (nohup, a background job) stays ignored.
+// SIGINT and SIGTERM as a request to stop; on Windows, Ctrl+C and Ctrl+Break
+// in the console come as SIGINT, and its closing, a logoff or a shutdown as
+// SIGTERM. While a StopSignal lives, either is only noted: the program
+// finishes the step it is in, releases everything as on a normal end, and
+// then calls endAsKilled, so that whoever started it sees that it was stopped
+// by the signal. A signal that was ignored when the program started (nohup, a
+// background job) stays ignored.
 //
 // A step that cannot be cut short (a huge frame being drawn, a call blocked
 // on something that never comes) must not keep the program alive: once the
@@ -24,11 +26,12 @@ public:
     // The signal noted while a StopSignal lives, or 0.
     static int received();
 
-    // Ends the process as killed by `signal`, with its default action.
+    // Ends the process as killed by `signal`: with its default action, or on
+    // Windows with the status a shell gives such a process, 128 + `signal`.
     [[noreturn]] static void endAsKilled(int signal);
 
 private:
-    static constexpr int signals_[] = {SIGINT, SIGTERM};
-    struct sigaction previous_[std::size(signals_)];
-    struct sigaction previousAlarm_;
+    // The system's handlers from before.
+    struct Previous;
+    std::unique_ptr<Previous> previous_;
 };

@@ -2,6 +2,7 @@
 
 import os
 import re
+import shlex
 import subprocess
 import time
 import unittest
@@ -9,6 +10,8 @@ import unittest
 from testsupport import assert_one_error_line, run_program, temp_folder
 
 DEMO = os.environ["VURNTALVEK_BINARY"]
+# What runs the binary, if anything does: wine for the Windows build.
+LAUNCHER = shlex.split(os.environ.get("VURNTALVEK_LAUNCHER", ""))
 SOUNDTRACK_TOOL = os.environ["VURNTALVEK_SOUNDTRACK_TOOL"]
 TITLE = re.compile(r"^VurnTalvek - (-?\d+) / (-?\d+)$")
 # xdotool and xprop answer at once from a live X server; this bounds a server that hangs.
@@ -29,9 +32,9 @@ def xdotool(*args):
 class RunningDemo:
     """The demo started in a working directory, with its window once it shows."""
 
-    def __init__(self, directory, env=None, preexec_fn=None, args=()):
-        self.process = subprocess.Popen([DEMO, *args], cwd=directory, env=env,
-                                        preexec_fn=preexec_fn,
+    def __init__(self, directory, env=None, preexec_fn=None, args=(), command=None, stdin=None):
+        self.process = subprocess.Popen([*(command or [*LAUNCHER, DEMO]), *args], cwd=directory,
+                                        env=env, preexec_fn=preexec_fn, stdin=stdin,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
         self.window = None
@@ -114,16 +117,17 @@ class DemoTestCase(unittest.TestCase):
         for demo in self.demos:
             demo.kill()
 
-    def start(self, env=None, preexec_fn=None, args=()):
-        demo = RunningDemo(self.directory, env, preexec_fn, args)
+    def start(self, env=None, preexec_fn=None, args=(), command=None, stdin=None):
+        demo = RunningDemo(self.directory, env, preexec_fn, args, command, stdin)
         self.demos.append(demo)
         return demo
 
-    def start_playing(self, seconds, preexec_fn=None, args=()):
+    def start_playing(self, seconds, preexec_fn=None, args=(), command=None, stdin=None):
         """Starts the demo on music of the given length and waits for its first frame."""
         make_music(self.directory, seconds)
         # SDL's dummy output plays in real time without a sound card and without the warning.
-        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn, args)
+        demo = self.start(dict(os.environ, SDL_AUDIODRIVER="dummy"), preexec_fn, args, command,
+                          stdin)
         demo.wait_for_window()
         demo.wait_for_time(lambda now: now > 0)
         return demo

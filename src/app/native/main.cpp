@@ -1,7 +1,8 @@
 #include <cstdio>
+#include <string>
 
-#include "app/native/CommandLine.h"
 #include "app/Presentation.h"
+#include "app/native/CommandLine.h"
 #include "platform/Program.h"
 
 namespace {
@@ -46,7 +47,8 @@ int play(const Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine line = parseCommandLine(argc, argv);
+    program::Start start(argc, argv);
+    const CommandLine line = parseCommandLine(start.argc(), start.argv());
     switch (line.outcome.kind) {
         case ArgumentsOutcome::Kind::help:
         case ArgumentsOutcome::Kind::version:

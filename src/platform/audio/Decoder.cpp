@@ -22,7 +22,7 @@ struct Segments {
 // One decoder per part, each seeing only its own bytes: mpg123 then counts
 // every part's length and positions in its own frames, and reads each part's
 // own gapless tag. The first part that decodes sets the output format.
-Segments openParts(int fd, const std::vector<FilePart>& parts) {
+Segments openParts(FileReader file, const std::vector<FilePart>& parts) {
     Segments segments;
     for (const FilePart& part : parts) {
         const bool first = segments.list.empty();
@@ -30,7 +30,7 @@ Segments openParts(int fd, const std::vector<FilePart>& parts) {
             first || part.rate == segments.rate ? SampleType::int16 : SampleType::float32;
         std::string ignored;
         std::unique_ptr<MpegStream> stream = MpegStream::open(
-            fd, part.begin, part.end, part.rate, first ? 0 : segments.channels, type, ignored);
+            file, part.begin, part.end, part.rate, first ? 0 : segments.channels, type, ignored);
         if (stream == nullptr) {
             continue;
         }
@@ -66,9 +66,9 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
     // A walk through the frame headers first: cheap next to decoding, and
     // mpg123's own sign of a joined file, set during its scan, misses a
     // change of rate that comes after a resync.
-    const std::vector<FilePart> parts = findParts(file.fd(), file.size());
+    const std::vector<FilePart> parts = findParts(file.reader(), file.size());
     if (parts.size() > 1) {
-        Segments segments = openParts(file.fd(), parts);
+        Segments segments = openParts(file.reader(), parts);
         if (!segments.list.empty()) {
             return measured(std::unique_ptr<Decoder>(
                                 new Decoder(std::move(file), std::move(segments.list),
@@ -77,7 +77,7 @@ std::unique_ptr<Decoder> Decoder::open(const char* path, std::string& error) {
         }
     }
     std::unique_ptr<MpegStream> whole =
-        MpegStream::open(file.fd(), 0, file.size(), 0, 0, SampleType::int16, error);
+        MpegStream::open(file.reader(), 0, file.size(), 0, 0, SampleType::int16, error);
     if (whole == nullptr) {
         return nullptr;
     }

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include <unistd.h>
-
 namespace audio {
 
 namespace {
@@ -17,18 +15,21 @@ constexpr std::size_t bufferBytes = 16 * 1024;
 
 }  // namespace
 
-FileWindow::FileWindow(int fd, off_t begin, off_t end)
-    : fd_(fd), begin_(begin), size_(std::max<off_t>(end - begin, 0)), buffer_(bufferBytes) {}
+FileWindow::FileWindow(FileReader file, std::int64_t begin, std::int64_t end)
+    : file_(file),
+      begin_(begin),
+      size_(std::max<std::int64_t>(end - begin, 0)),
+      buffer_(bufferBytes) {}
 
-ssize_t FileWindow::read(void* out, std::size_t bytes) {
+std::int64_t FileWindow::read(void* out, std::size_t bytes) {
     auto* target = static_cast<unsigned char*>(out);
     std::size_t done = 0;
     while (done < bytes && position_ < size_) {
-        const bool inBuffer =
-            position_ >= bufferStart_ && position_ < bufferStart_ + static_cast<off_t>(buffered_);
+        const bool inBuffer = position_ >= bufferStart_ &&
+                              position_ < bufferStart_ + static_cast<std::int64_t>(buffered_);
         if (!inBuffer) {
             if (!fill()) {
-                return done > 0 ? static_cast<ssize_t>(done) : -1;
+                return done > 0 ? static_cast<std::int64_t>(done) : -1;
             }
             if (buffered_ == 0) {
                 break;  // the file is shorter than it was
@@ -38,13 +39,13 @@ ssize_t FileWindow::read(void* out, std::size_t bytes) {
         const std::size_t count = std::min(bytes - done, buffered_ - offset);
         std::memcpy(target + done, buffer_.data() + offset, count);
         done += count;
-        position_ += static_cast<off_t>(count);
+        position_ += static_cast<std::int64_t>(count);
     }
-    return static_cast<ssize_t>(done);
+    return static_cast<std::int64_t>(done);
 }
 
-off_t FileWindow::seek(off_t offset, int whence) {
-    off_t base = 0;
+std::int64_t FileWindow::seek(std::int64_t offset, int whence) {
+    std::int64_t base = 0;
     if (whence == SEEK_CUR) {
         base = position_;
     } else if (whence == SEEK_END) {
@@ -54,7 +55,7 @@ off_t FileWindow::seek(off_t offset, int whence) {
         return -1;
     }
     // Past the end is allowed, as in a file; reading there gives nothing.
-    if (offset < -base || offset > std::numeric_limits<off_t>::max() - base) {
+    if (offset < -base || offset > std::numeric_limits<std::int64_t>::max() - base) {
         errno = EINVAL;
         return -1;
     }
@@ -66,13 +67,11 @@ bool FileWindow::fill() {
     bufferStart_ = position_;
     buffered_ = 0;
     const auto wanted = static_cast<std::size_t>(
-        std::min<off_t>(static_cast<off_t>(buffer_.size()), size_ - position_));
+        std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()), size_ - position_));
     while (buffered_ < wanted) {
-        const ssize_t got = pread(fd_, buffer_.data() + buffered_, wanted - buffered_,
-                                  begin_ + position_ + static_cast<off_t>(buffered_));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const std::int64_t got =
+            file_.readAt(buffer_.data() + buffered_, wanted - buffered_,
+                         begin_ + position_ + static_cast<std::int64_t>(buffered_));
         if (got < 0) {
             return false;
         }

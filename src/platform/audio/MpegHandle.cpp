@@ -2,6 +2,8 @@
 
 #include <mpg123.h>
 
+#include <limits>
+
 namespace audio {
 
 namespace {
@@ -10,8 +12,10 @@ mpg123_ssize_t readWindow(void* window, void* out, std::size_t bytes) {
     return static_cast<FileWindow*>(window)->read(out, bytes);
 }
 
+// In mpg123's own offsets, which may be narrower than the window's.
 off_t seekWindow(void* window, off_t offset, int whence) {
-    return static_cast<FileWindow*>(window)->seek(offset, whence);
+    const std::int64_t reached = static_cast<FileWindow*>(window)->seek(offset, whence);
+    return reached <= std::numeric_limits<off_t>::max() ? static_cast<off_t>(reached) : -1;
 }
 
 bool configure(mpg123_handle* handle, long rate, int channels, int encoding) {
@@ -38,7 +42,8 @@ bool configure(mpg123_handle* handle, long rate, int channels, int encoding) {
 
 }  // namespace
 
-MpegHandle::MpegHandle(int fd, off_t begin, off_t end) : window_(fd, begin, end) {}
+MpegHandle::MpegHandle(FileReader file, std::int64_t begin, std::int64_t end)
+    : window_(file, begin, end) {}
 
 MpegHandle::~MpegHandle() {
     if (handle_ != nullptr) {
@@ -47,9 +52,10 @@ MpegHandle::~MpegHandle() {
     }
 }
 
-std::unique_ptr<MpegHandle> MpegHandle::open(int fd, off_t begin, off_t end, long rate,
-                                             int channels, int encoding, std::string& error) {
-    std::unique_ptr<MpegHandle> handle(new MpegHandle(fd, begin, end));
+std::unique_ptr<MpegHandle> MpegHandle::open(FileReader file, std::int64_t begin, std::int64_t end,
+                                             long rate, int channels, int encoding,
+                                             std::string& error) {
+    std::unique_ptr<MpegHandle> handle(new MpegHandle(file, begin, end));
     int code = MPG123_OK;
     handle->handle_ = mpg123_new(nullptr, &code);
     if (handle->handle_ == nullptr || !configure(handle->handle_, rate, channels, encoding) ||

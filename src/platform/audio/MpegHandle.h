@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-
-#include <sys/types.h>
 
 #include "platform/audio/FileWindow.h"
 
@@ -18,8 +17,9 @@ public:
     // Accepts output at `rate` Hz (every rate when 0) with `channels` (one or
     // two when 0) in `encoding`. Null, with `error` set, when mpg123 cannot
     // start or the window cannot be opened.
-    static std::unique_ptr<MpegHandle> open(int fd, off_t begin, off_t end, long rate, int channels,
-                                            int encoding, std::string& error);
+    static std::unique_ptr<MpegHandle> open(FileReader file, std::int64_t begin, std::int64_t end,
+                                            long rate, int channels, int encoding,
+                                            std::string& error);
 
     ~MpegHandle();
     MpegHandle(const MpegHandle&) = delete;
@@ -28,7 +28,7 @@ public:
     mpg123_handle_struct* get() const { return handle_; }
 
 private:
-    MpegHandle(int fd, off_t begin, off_t end);
+    MpegHandle(FileReader file, std::int64_t begin, std::int64_t end);
 
     // mpg123 reads through it until the handle is deleted, so it lives as
     // long as this object, at a fixed address.

@@ -18,10 +18,11 @@ std::size_t sampleBytes(SampleType type) {
 
 }  // namespace
 
-std::unique_ptr<MpegStream> MpegStream::open(int fd, off_t begin, off_t end, long rate,
-                                             int channels, SampleType type, std::string& error) {
+std::unique_ptr<MpegStream> MpegStream::open(FileReader file, std::int64_t begin, std::int64_t end,
+                                             long rate, int channels, SampleType type,
+                                             std::string& error) {
     std::unique_ptr<MpegHandle> handle =
-        MpegHandle::open(fd, begin, end, rate, channels, encodingOf(type), error);
+        MpegHandle::open(file, begin, end, rate, channels, encodingOf(type), error);
     if (handle == nullptr) {
         return nullptr;
     }

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include <sys/types.h>
-
 #include "platform/audio/MpegHandle.h"
 
 namespace audio {
@@ -21,8 +19,9 @@ public:
     // Decodes at `rate` Hz, or the first frame's rate when 0, with `channels`,
     // or the first frame's count when 0; mpg123 converts frames of another
     // format. Null, with `error` set, when no music decodes there.
-    static std::unique_ptr<MpegStream> open(int fd, off_t begin, off_t end, long rate, int channels,
-                                            SampleType type, std::string& error);
+    static std::unique_ptr<MpegStream> open(FileReader file, std::int64_t begin, std::int64_t end,
+                                            long rate, int channels, SampleType type,
+                                            std::string& error);
 
     long rate() const { return rate_; }
     int channels() const { return channels_; }

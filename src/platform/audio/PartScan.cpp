@@ -17,7 +17,7 @@ constexpr long minPartFrames = 8;
 constexpr std::size_t maxParts = 32;
 
 struct Run {
-    off_t begin;
+    std::int64_t begin;
     long rate;
     int frameSamples;
     long frames;
@@ -47,10 +47,10 @@ public:
 
     bool full() const { return kept_.size() >= maxParts; }
 
-    std::vector<FilePart> parts(off_t size) const {
+    std::vector<FilePart> parts(std::int64_t size) const {
         std::vector<FilePart> parts;
         for (std::size_t i = 0; i < kept_.size(); ++i) {
-            const off_t end = i + 1 < kept_.size() ? kept_[i + 1].begin : size;
+            const std::int64_t end = i + 1 < kept_.size() ? kept_[i + 1].begin : size;
             parts.push_back({kept_[i].begin, end, kept_[i].rate});
         }
         return parts;
@@ -62,10 +62,10 @@ private:
 
 }  // namespace
 
-std::vector<FilePart> findParts(int fd, off_t size) {
+std::vector<FilePart> findParts(FileReader file, std::int64_t size) {
     std::string error;
     const std::unique_ptr<MpegHandle> handle =
-        MpegHandle::open(fd, 0, size, 0, 0, MPG123_ENC_SIGNED_16, error);
+        MpegHandle::open(file, 0, size, 0, 0, MPG123_ENC_SIGNED_16, error);
     if (handle == nullptr) {
         return {};
     }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include <sys/types.h>
+#include "platform/RegularFile.h"
 
 namespace audio {
 
 // A stretch of the file whose frames share one sample rate and frame size,
 // as when MP3 files of different rates are joined into one.
 struct FilePart {
-    off_t begin;
-    off_t end;
+    std::int64_t begin;
+    std::int64_t end;
     long rate;
 };
 
@@ -19,6 +20,6 @@ struct FilePart {
 // kind are damage, not a part: they stay inside the part around them. The
 // first part begins at 0 and the last ends at `size`; empty when the file
 // cannot be read as MPEG frames.
-std::vector<FilePart> findParts(int fd, off_t size);
+std::vector<FilePart> findParts(FileReader file, std::int64_t size);
 
 }  // namespace audio

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
-
-#include <sys/types.h>
 
 #include "platform/RegularFile.h"
 
@@ -18,9 +17,9 @@ public:
     static SourceFile open(const char* path, std::string& error);
 
     bool valid() const { return file_.valid(); }
-    int fd() const { return file_.fd(); }
+    FileReader reader() const { return file_.reader(); }
     // The size in bytes when it was opened.
-    off_t size() const { return file_.size(); }
+    std::int64_t size() const { return file_.size(); }
 
 private:
     RegularFile file_;

@@ -1,10 +1,7 @@
 #include "platform/audio/System.h"
 
-#include <string>
-
 #include "platform/audio/Decoder.h"
-#include "platform/audio/PulseOutput.h"
-#include "platform/audio/SdlOutput.h"
+#include "platform/audio/Outputs.h"
 #include "platform/audio/Sound.h"
 
 namespace audio {
@@ -13,13 +10,7 @@ void System::init() {
     if (output_ != nullptr) {
         return;
     }
-    // The sound server tells what it still holds; SDL, for systems without
-    // one, does not.
-    std::string error;
-    output_ = PulseOutput::connect(error);
-    if (output_ == nullptr) {
-        output_ = std::make_unique<SdlOutput>();
-    }
+    output_ = openBestOutput();
 }
 
 Channel* System::play(Sound& sound) {

@@ -9,8 +9,8 @@ namespace audio {
 
 class Sound;
 
-// One channel and the output it plays through: the sound server when one
-// answers, otherwise SDL's audio.
+// One channel and the output it plays through: the best the system has
+// (openBestOutput).
 class System {
 public:
     // Finds the output early, so the first play() is quick.

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int stopSignals[] = {SIGINT, SIGTERM};
+
 // A handler may only write flags of this type.
 volatile std::sig_atomic_t receivedSignal = 0;
 volatile std::sig_atomic_t grace = 0;
@@ -25,16 +27,21 @@ void endNow(int) {
 
 }  // namespace
 
-StopSignal::StopSignal(unsigned graceSeconds) {
+struct StopSignal::Previous {
+    struct sigaction stops[std::size(stopSignals)];
+    struct sigaction onAlarm;
+};
+
+StopSignal::StopSignal(unsigned graceSeconds) : previous_(std::make_unique<Previous>()) {
     receivedSignal = 0;
     grace = static_cast<std::sig_atomic_t>(graceSeconds);
     struct sigaction alarmAction {};
     alarmAction.sa_handler = endNow;
     sigemptyset(&alarmAction.sa_mask);
-    sigaction(SIGALRM, &alarmAction, &previousAlarm_);
-    for (std::size_t i = 0; i < std::size(signals_); ++i) {
-        sigaction(signals_[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler == SIG_IGN) {
+    sigaction(SIGALRM, &alarmAction, &previous_->onAlarm);
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+        sigaction(stopSignals[i], nullptr, &previous_->stops[i]);
+        if (previous_->stops[i].sa_handler == SIG_IGN) {
             continue;
         }
         struct sigaction action {};
@@ -42,16 +49,16 @@ StopSignal::StopSignal(unsigned graceSeconds) {
         sigemptyset(&action.sa_mask);
         // Interrupted reads and writes go on; the program looks at the flag between steps.
         action.sa_flags = SA_RESTART;
-        sigaction(signals_[i], &action, nullptr);
+        sigaction(stopSignals[i], &action, nullptr);
     }
 }
 
 StopSignal::~StopSignal() {
-    for (std::size_t i = 0; i < std::size(signals_); ++i) {
-        sigaction(signals_[i], &previous_[i], nullptr);
+    for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+        sigaction(stopSignals[i], &previous_->stops[i], nullptr);
     }
     alarm(0);
-    sigaction(SIGALRM, &previousAlarm_, nullptr);
+    sigaction(SIGALRM, &previous_->onAlarm, nullptr);
     receivedSignal = 0;
 }
 
