@@ -192,6 +192,7 @@ bool Demo::step() {
     const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
     if (frame.drawScene) {
         renderer_->plan = frame.plan;
+        renderer_->plan.broughtUpByWindow = sizeWindowBuffer(frame.plan);
         part->render(nowMs);
     }
     if (frame.showStill) {
@@ -213,7 +214,11 @@ bool Demo::step() {
     // Read in every frame, so the time of paused frames is dropped.
     const FrameClock::Reading reading = clock.frameShown();
     timeBarTimer_.frameShown(reading.frameSeconds);
-    pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
+    if (framesUnmeasured_ > 0) {
+        --framesUnmeasured_;
+    } else {
+        pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
+    }
     // Input takes effect at the frame's end, in the swap: a frame counts as
     // long as the music played through it, so the one that paused it does,
     // and the one that resumed it or moved picture and music elsewhere does
@@ -232,6 +237,32 @@ bool Demo::step() {
     std::snprintf(text, sizeof text, "%s - %u / %u", title.c_str(), nowMs, endMs);
     window::setTitle(text);
     return true;
+}
+
+bool Demo::sizeWindowBuffer(const FramePlan& plan) {
+    // A window that brings a smaller picture up itself (a page's compositor)
+    // saves the passes that would, and their cost grows with the window. The
+    // time bar and the still are drawn at the window's own size.
+    std::array<int, 2> size = {static_cast<int>(renderer_->resolution[0]),
+                               static_cast<int>(renderer_->resolution[1])};
+    bool reduced = false;
+    if (plan.scale < 1.0f && !plan.intoStill && !timeBarPainter_) {
+        const std::array<int, 2> reducedSize = renderer_->reducedSize(plan.scale);
+        reduced = window::drawInto(reducedSize[0], reducedSize[1]);
+        size = reduced ? reducedSize : size;
+    }
+    if (!reduced && !window::drawInto(size[0], size[1])) {
+        return false;
+    }
+    if (size != bufferSize_) {
+        // The browser takes the frame after a larger buffer, and sometimes
+        // the one after that, to make it: late frames that tell nothing of
+        // the scene's cost, and would take the scale down again at once. A
+        // smaller one follows a late frame, which must count at once.
+        framesUnmeasured_ = size[0] > bufferSize_[0] ? 2 : 0;
+        bufferSize_ = size;
+    }
+    return reduced;
 }
 
 void Demo::endPlayback() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,6 +110,9 @@ private:
     // at its start and the row of `ms` at `ms`.
     void playRowsTo(std::uint32_t ms);
     void drawTimeBar();
+    // Sizes the window's buffer for the scene `plan` draws: true when it is
+    // the reduced picture's, for the window to bring up.
+    bool sizeWindowBuffer(const FramePlan& plan);
     PictureKey picture() const;
 
     // The clock start() or run() uses when given none.
@@ -123,4 +127,8 @@ private:
     TimeBarTimer timeBarTimer_;
     std::uint32_t seeks_ = 0;
     std::optional<std::pair<int, int>> pointer_;
+    // The window's buffer as last sized, where the window brings it up, and
+    // how many frames from then on the pacer is not told of.
+    std::array<int, 2> bufferSize_{};
+    int framesUnmeasured_ = 0;
 };

@@ -14,9 +14,22 @@ constexpr double rowsAim = 0.8;
 // its first frame on a software renderer) and goes up as its frames allow.
 constexpr double startPixels = 1920.0 * 1080.0;
 
+// The fewest pixels a scene is drawn with: the floor's share of a 1280x720
+// window. A larger window goes lower, so that its smallest frame costs no more
+// than that window's (a phone's screen has three times the pixels).
+constexpr double floorPixels = 1280.0 * 720.0 * ScaleController::floor * ScaleController::floor;
+
+double pixelsOf(const PictureKey& picture) {
+    return static_cast<double>(picture.width) * picture.height;
+}
+
 double startScale(const PictureKey& picture) {
-    const double pixels = static_cast<double>(picture.width) * picture.height;
+    const double pixels = pixelsOf(picture);
     return pixels > startPixels ? std::sqrt(startPixels / pixels) : 1.0;
+}
+
+double floorScale(const PictureKey& picture) {
+    return std::min(ScaleController::floor, std::sqrt(floorPixels / pixelsOf(picture)));
 }
 
 }  // namespace
@@ -29,7 +42,9 @@ float FramePacer::playingScale(const Part* part, const PictureKey& picture) {
         lastController_ = nullptr;
         return *fixedScale_;
     }
-    lastController_ = &controllers_.try_emplace(part, budget_, startScale(picture)).first->second;
+    lastController_ =
+        &controllers_.try_emplace(part, budget_, startScale(picture), floorScale(picture))
+             .first->second;
     return static_cast<float>(lastController_->scale());
 }
 

@@ -14,8 +14,8 @@ constexpr double largestRise = 1.1;
 
 }  // namespace
 
-ScaleController::ScaleController(double budgetSeconds, double startScale)
-    : budget_(budgetSeconds), scale_(std::clamp(startScale, floor, 1.0)) {
+ScaleController::ScaleController(double budgetSeconds, double startScale, double lowest)
+    : budget_(budgetSeconds), floor_(lowest), scale_(std::clamp(startScale, lowest, 1.0)) {
     run_.scale = scale_;
 }
 
@@ -25,7 +25,7 @@ double ScaleController::next(double frameSeconds) {
         // not make the fixed part look large. Nor does it join the run.
         calmFrames_ = 0;
         const double lowered = scale_ * std::sqrt(aim * budget_ / frameSeconds);
-        changeScale(std::max(floor, std::min(scale_ * 0.95, lowered)));
+        changeScale(std::max(floor_, std::min(scale_ * 0.95, lowered)));
         return scale_;
     }
     windowSlowest_ = std::max(windowSlowest_, frameSeconds);
@@ -65,7 +65,7 @@ double ScaleController::scaleTaking(double seconds) const {
         }
     }
     if (seconds <= fixed) {
-        return floor;
+        return floor_;
     }
     return std::sqrt((seconds - fixed) / perPixels);
 }

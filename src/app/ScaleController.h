@@ -8,7 +8,7 @@
 // a run of frames that all kept the budget, by a small step, and only as far
 // as even the slowest of them would still leave that comfortable share; frames
 // in between change nothing, so a noisy steady load does not make it swing.
-// It never leaves [floor, 1].
+// It never leaves [its floor, 1].
 //
 // What a frame costs is modelled as a fixed part (the bring-up, the swap)
 // plus a part that grows with the pixels drawn, the square of the scale; the
@@ -17,10 +17,11 @@
 // only underestimate how far the scale may go up.
 class ScaleController {
 public:
+    // The floor unless told another.
     static constexpr double floor = 0.15;
 
-    // Starts at `startScale` (clamped to [floor, 1]).
-    ScaleController(double budgetSeconds, double startScale);
+    // Starts at `startScale` (clamped to [lowest, 1]).
+    ScaleController(double budgetSeconds, double startScale, double lowest = floor);
 
     // Takes the duration of a frame drawn at scale(); returns the scale for
     // the next one.
@@ -41,6 +42,7 @@ private:
     double scaleTaking(double seconds) const;
 
     double budget_;
+    double floor_;
     double scale_;
     Run run_;
     Run previousRun_;

@@ -283,6 +283,11 @@ bool isFullscreen() {
     return state.fullscreen;
 }
 
+// What a window shows fills it.
+bool drawInto(int, int) {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state = State{};

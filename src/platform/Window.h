@@ -82,6 +82,12 @@ void getWindowSize(int* width, int* height);
 void setFullscreen(bool fullscreen);
 bool isFullscreen();
 
+// The frames from now on drawn into a buffer of width x height pixels, which
+// the window system stretches over the whole window (a page's canvas shown at
+// its own size); the window's size and its size callback stay as they are.
+// False, and nothing changes, where the window shows only what fills it.
+bool drawInto(int width, int height);
+
 void terminate();
 
 }  // namespace window

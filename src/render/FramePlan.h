@@ -11,4 +11,7 @@ struct FramePlan {
     // When rowsEnd > rowsBegin: only these window rows, exactly, into the still.
     int rowsBegin = 0;
     int rowsEnd = 0;
+    // Below scale 1: the bound framebuffer is itself of the reduced size, and
+    // the window brings it up, so the scene is drawn there finished, in one pass.
+    bool broughtUpByWindow = false;
 };

@@ -69,18 +69,31 @@ void Renderer::drawScene(ShaderProgram& exact, StageVariants& variants, float se
         glDisable(GL_SCISSOR_TEST);
     } else if (plan.scale >= 1.0f) {
         drawPass(exactHere, seconds);
+    } else if (plan.broughtUpByWindow && !plan.intoStill) {
+        drawFinishedReduced(variants, seconds);
     } else {
         drawReduced(variants, plan.intoStill, seconds, destination);
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
+void Renderer::drawFinishedReduced(StageVariants& variants, float seconds) {
+    const auto [reducedWidth, reducedHeight] = reducedSize(plan.scale);
+    glViewport(0, 0, reducedWidth, reducedHeight);
+    variants.finishedScene.bind();
+    glUniform2f(variants.finishedWindowScaleLocation,
+                resolution[0] / static_cast<float>(reducedWidth),
+                resolution[1] / static_cast<float>(reducedHeight));
+    drawPass(variants.finishedScene, seconds);
+    // Whatever draws next fills the window.
+    glViewport(0, 0, static_cast<GLsizei>(resolution[0]), static_cast<GLsizei>(resolution[1]));
+}
+
 void Renderer::drawReduced(StageVariants& variants, bool intoStill, float seconds,
                            std::uint32_t destination) {
     const auto width = static_cast<GLsizei>(resolution[0]);
     const auto height = static_cast<GLsizei>(resolution[1]);
-    const auto reducedWidth = static_cast<GLsizei>(std::ceil(resolution[0] * plan.scale));
-    const auto reducedHeight = static_cast<GLsizei>(std::ceil(resolution[1] * plan.scale));
+    const auto [reducedWidth, reducedHeight] = reducedSize(plan.scale);
     reducedTarget_.resize(reducedWidth, reducedHeight);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, reducedTarget_.framebuffer());

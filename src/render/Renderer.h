@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "render/FramePlan.h"
@@ -31,6 +32,12 @@ public:
     // The window is now this many pixels: passes fill it.
     void windowResized(int width, int height);
 
+    // The size the scene is drawn at, at `scale` of the window's each way.
+    std::array<int, 2> reducedSize(float scale) const {
+        return {static_cast<int>(std::ceil(resolution[0] * scale)),
+                static_cast<int>(std::ceil(resolution[1] * scale))};
+    }
+
     // The widest and tallest picture the GL can draw and keep (viewport and
     // texture limits), in pixels.
     static int largestSide();
@@ -46,6 +53,7 @@ public:
 private:
     void drawReduced(StageVariants& variants, bool intoStill, float seconds,
                      std::uint32_t destination);
+    void drawFinishedReduced(StageVariants& variants, float seconds);
 
     // Half floats: the scene's colour before its finishing terms may exceed 1.
     TextureTarget reducedTarget_;

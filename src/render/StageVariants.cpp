@@ -6,6 +6,7 @@ extern const char cubicWeightsSource[];
 extern const char reducedSceneSource[];
 extern const char widenRowsSource[];
 extern const char bringUpSource[];
+extern const char finishedSceneSource[];
 
 namespace {
 
@@ -36,9 +37,12 @@ bool StageVariants::build(const char* sceneSource, const char* sceneName, std::s
         !buildSceneProgram(widenRows, widen.c_str(), (name + " (rows)").c_str(), error) ||
         !buildBringUp(bringUp, bring, name + " (bring-up)", error) ||
         !buildBringUp(stillBringUp, bring, name + " (bring-up)", error) ||
-        !buildSceneProgram(stillExact, sceneSource, name.c_str(), error)) {
+        !buildSceneProgram(stillExact, sceneSource, name.c_str(), error) ||
+        !buildSceneProgram(finishedScene, variant(sceneSource, finishedSceneSource).c_str(),
+                           (name + " (finished, reduced)").c_str(), error)) {
         return false;
     }
+    finishedWindowScaleLocation = glGetUniformLocation(finishedScene.programObject, "iWindowScale");
     windowScaleLocation = glGetUniformLocation(reducedScene.programObject, "iWindowScale");
     reducedSceneLocation = glGetUniformLocation(widenRows.programObject, "iReducedScene");
     reducedSizeLocation = glGetUniformLocation(widenRows.programObject, "iReducedSize");

@@ -41,4 +41,7 @@ public:
     BringUp stillBringUp;
     // The exact picture into the still.
     ShaderProgram stillExact;
+    // The window's picture at a reduced size, for a window that brings it up.
+    ShaderProgram finishedScene;
+    std::int32_t finishedWindowScaleLocation = -1;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,7 @@ TEST(FramePacerTest, AWindowOfMorePixelsThanFullHdStartsAtAScaleThatDrawsAsMany)
                           {1920, 1080, 1.0f},
                           {3840, 2160, 0.5f},
                           {7680, 4320, 0.25f},
-                          {16384, 16384, static_cast<float>(ScaleController::floor)}};
+                          {16384, 16384, 0.0878906f}};
     for (const Case& c : cases) {
         FramePacer pacer(std::nullopt, budget);
         const PictureKey first{0, 0, 0, c.width, c.height};
@@ -71,6 +72,33 @@ TEST(FramePacerTest, AWindowOfMorePixelsThanFullHdStartsAtAScaleThatDrawsAsMany)
         // A fixed scale is what was asked for, at any size.
         FramePacer fixed(1.0f, budget);
         EXPECT_EQ(fixed.next(tunnel, false, first).plan.scale, 1.0f);
+    }
+}
+
+TEST(FramePacerTest, AtItsFloorALargerWindowDrawsNoMorePixelsThan1280x720) {
+    // Frames that never keep up: the scale goes to its floor. A phone's
+    // screen of three times the pixels must not then cost three times as much.
+    struct Case {
+        int width;
+        int height;
+        double floor;
+    };
+    const double pixels720 = 1280.0 * 720.0;
+    const Case cases[] = {
+        {640, 360, ScaleController::floor},
+        {1280, 720, ScaleController::floor},
+        {1920, 1080, ScaleController::floor * std::sqrt(pixels720 / 1920 / 1080)},
+        {1170, 2532, ScaleController::floor * std::sqrt(pixels720 / 1170 / 2532)}};
+    for (const Case& c : cases) {
+        FramePacer pacer(std::nullopt, budget);
+        float scale = 1.0f;
+        for (int i = 0; i < 100; ++i) {
+            scale =
+                pacer.next(tunnel, false, {static_cast<std::uint32_t>(i), 0, 0, c.width, c.height})
+                    .plan.scale;
+            pacer.frameDone(1.0);
+        }
+        EXPECT_NEAR(scale, c.floor, 1e-6) << c.width << "x" << c.height;
     }
 }
 

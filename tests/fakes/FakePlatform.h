@@ -27,6 +27,11 @@ struct WindowState {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    // Whether the window brings up a smaller buffer (drawInto), and the
+    // buffer's size as last asked.
+    bool bringsUp = false;
+    int bufferWidth = 0;
+    int bufferHeight = 0;
     int mouseX = 0;
     int mouseY = 0;
     int leftButton = window::release;

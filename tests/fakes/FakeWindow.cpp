@@ -138,6 +138,15 @@ bool isFullscreen() {
     return windowState().fullscreen;
 }
 
+bool drawInto(int width, int height) {
+    if (!windowState().bringsUp) {
+        return false;
+    }
+    windowState().bufferWidth = width;
+    windowState().bufferHeight = height;
+    return true;
+}
+
 void terminate() {
     log().push_back("window.terminate");
     windowState().open = false;

@@ -25,6 +25,9 @@ struct Shot {
     // What the reduced frame must at least reach at scale 0.5 (the benchmark's
     // figures at 1280x720 are higher: there the scene has more pixels per detail).
     double leastPsnr;
+    // How near, at least, the picture a window brings up stays to the one
+    // the bring-up passes make of the same samples.
+    double leastAgreement;
 };
 
 class ScaledSceneTest : public GlTest<320, 180>, public ::testing::WithParamInterface<Shot> {
@@ -134,6 +137,33 @@ TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
     }
 }
 
+// A page's canvas, playing: its buffer is the reduced picture's size, and
+// the compositor stretches it over the window. The scene and its finishing
+// terms are drawn in one pass there, and must stand where the window's do.
+TEST_P(ScaledSceneTest, AReducedFrameFinishedForTheWindowToBringUpStaysCloseToTheExactOne) {
+    const Pixels exact = exactPass();
+    const Pixels twoPassesPicture = draw(FramePlan{0.5f});
+    const double twoPasses = psnr(twoPassesPicture, exact);
+    OffscreenTarget buffer(width / 2, height / 2);
+    drawOn(buffer);
+    // The window's size, not the buffer's: the scene is framed by it.
+    gl().renderer().resolution = {static_cast<float>(width), static_cast<float>(height), 0, 0};
+    draw(FramePlan{0.5f, false, 0, 0, true});
+    // As the compositor does: a linear stretch over the window.
+    gl().target().bind();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer.framebuffer());
+    glBlitFramebuffer(0, 0, width / 2, height / 2, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    const Pixels stretchedPicture = gl().target().readPixels();
+    const double stretched = psnr(stretchedPicture, exact);
+    // Linear, and finished at the reduced size: a little further off than
+    // the cubic passes (measured 0.5 dB closer to 4.6 dB further).
+    EXPECT_GE(stretched, twoPasses - 5.5) << "the two passes reach " << twoPasses << " dB";
+    // Both bring up the same samples: misplaced finishing terms (measured 1.5
+    // to 12 dB less) or a flip part them.
+    EXPECT_GE(psnr(stretchedPicture, twoPassesPicture), GetParam().leastAgreement);
+}
+
 TEST_P(ScaledSceneTest, AResizeWhileReducedDrawsAtTheNewSize) {
     draw(FramePlan{0.5f});
     draw(FramePlan{1.0f, true});
@@ -147,10 +177,10 @@ TEST_P(ScaledSceneTest, AResizeWhileReducedDrawsAtTheNewSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ScaledSceneTest,
-                         ::testing::Values(Shot{"Tunnel12s", true, 12000, 33.0},
-                                           Shot{"Tunnel70s", true, 70000, 31.0},
-                                           Shot{"Lattice28s", false, 28000, 22.5},
-                                           Shot{"Lattice42s", false, 42000, 23.5}),
+                         ::testing::Values(Shot{"Tunnel12s", true, 12000, 33.0, 31.0},
+                                           Shot{"Tunnel70s", true, 70000, 31.0, 40.0},
+                                           Shot{"Lattice28s", false, 28000, 22.5, 33.0},
+                                           Shot{"Lattice42s", false, 42000, 23.5, 31.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,6 +105,23 @@ test('a pointer move shows the controls over the picture, which gets no bar of i
       assert.deepEqual(show.complaints, []);
     }));
 
+// Playing, the canvas's buffer is the scale's share of the window; paused,
+// the whole of it again, at the window's new size when it changed meanwhile.
+test('a window resized while playing pauses on the exact frame at its new size',
+  { timeout: 180000 }, (t) =>
+    play('t=20', async (show) => {
+      await show.start();
+      await show.page.setViewportSize({ width: 400, height: 300 });
+      show.width = 400;
+      show.height = 300;
+      const { now } = await show.playingPast(20300);
+      await show.playingPast(now + 200);
+      const paused = await show.pause();
+      const shown = await show.settledPixels(1);
+      assert.deepEqual([shown.width, shown.height], [400, 300]);
+      await assertExact(t, show, paused, 'tunnel');
+    }));
+
 test('a window grown past what WebGL draws goes on at the largest size of its shape',
   { timeout: 120000 }, () =>
     play('t=30', async (show) => {
@@ -115,11 +132,19 @@ test('a window grown past what WebGL draws goes on at the largest size of its sh
         return Math.min(viewport[0], viewport[1], gl.getParameter(gl.MAX_TEXTURE_SIZE)); })()`);
       const across = largest + 400;
       await show.page.setViewportSize({ width: across, height: 200 });
-      const size = await until(() => show.read(`(() => { const canvas =
-        document.getElementById('canvas'); return [canvas.width, canvas.height]; })()`),
-      ([width]) => width !== 480, 'the drawing buffer to follow the window', 20);
-      assert.equal(size[0], largest);
-      assert.equal(size[1], Math.round(200 * largest / across));
+      const buffer = () => show.read(`(() => { const canvas = document.getElementById('canvas');
+        return [canvas.width, canvas.height]; })()`);
+      // Playing, the buffer is a share of that size, of its shape.
+      const playing = await until(buffer, ([width]) => width !== 480 && width !== 240,
+        'the drawing buffer to follow the window', 20);
+      const down = Math.round(200 * largest / across);
+      assert.ok(playing[0] <= largest, `a buffer ${playing[0]} pixels across`);
+      assert.ok(Math.abs(playing[1] - playing[0] * down / largest) <= 1,
+        `a buffer of ${playing.join('x')} for a window of ${largest}x${down}`);
       await show.playingPast(now + 500);
+      // Paused, the whole of it.
+      await show.key('Space');
+      await until(buffer, ([width, height]) => width === largest && height === down,
+        'the whole drawing buffer paused', 30);
       assert.deepEqual(show.complaints, []);
     }));

@@ -106,6 +106,11 @@ bool isFullscreen() {
     return false;
 }
 
+// What a window shows fills it.
+bool drawInto(int, int) {
+    return false;
+}
+
 void terminate() {
     glfwcontext::terminate();
     state.handle = nullptr;

@@ -26,6 +26,8 @@ using PageCallback = void (*)(void* user);
 void vurn_page_say(const char* text);
 void vurn_page_say_ended(const char* text, PageCallback again, void* user);
 char* vurn_page_query();
+// The benchmark's switch to the page's own bring-up passes, as before.
+int vurn_page_whole_canvas_only();
 
 int vurn_page_touch();
 void vurn_page_fullscreen(int on);

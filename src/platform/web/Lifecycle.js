@@ -45,6 +45,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Set by the benchmark alone, to measure the page as it drew before its
+  // compositor brought up a smaller canvas: every frame at the window's size.
+  vurn_page_whole_canvas_only: function() {
+    return window.vurntalvekWholeCanvasOnly ? 1 : 0;
+  },
+
   // The address's query, without its "?", for the caller to free.
   vurn_page_query__deps: ['$stringToNewUTF8'],
   vurn_page_query: function() {

@@ -36,9 +36,15 @@ struct State {
     // In CSS pixels, the unit of pointer positions.
     int cssWidth = 0;
     int cssHeight = 0;
-    // The drawing buffer's, in device pixels.
+    // The window's, in device pixels.
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // The canvas's drawing buffer: the window's, or smaller and stretched
+    // over it by the page's compositor.
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+    // For the benchmark: the buffer stays the window's, as the page once drew.
+    bool wholeBufferOnly = false;
     // The largest side the context draws, once open: a window grown past it
     // while playing is drawn at the largest size of its shape it can. Zero
     // at the opening, where a window past it is refused whole.
@@ -154,9 +160,9 @@ bool followWindowSize() {
     if (width == state.pixelWidth && height == state.pixelHeight) {
         return false;
     }
-    emscripten_set_canvas_element_size(canvas, width, height);
     state.pixelWidth = width;
     state.pixelHeight = height;
+    drawInto(width, height);
     return true;
 }
 
@@ -243,6 +249,7 @@ bool open(int, int, int, int, int, int alphaBits, int depthBits, int stencilBits
     // after a loss no longer has.
     emscripten_webgl_enable_extension(state.context, "EXT_color_buffer_float");
     state.largestSide = 0;
+    state.wholeBufferOnly = vurn_page_whole_canvas_only() != 0;
     followWindowSize();
     GLint viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
@@ -318,6 +325,19 @@ void setFullscreen(bool fullscreen) {
 
 bool isFullscreen() {
     return vurn_page_fullscreen_wanted() != 0;
+}
+
+// The canvas keeps its CSS size, the window's, whatever its buffer's.
+bool drawInto(int width, int height) {
+    if (state.wholeBufferOnly && (width != state.pixelWidth || height != state.pixelHeight)) {
+        return false;
+    }
+    if (width != state.bufferWidth || height != state.bufferHeight) {
+        emscripten_set_canvas_element_size(canvas, width, height);
+        state.bufferWidth = width;
+        state.bufferHeight = height;
+    }
+    return true;
 }
 
 // The context stays with the canvas for the next presentation on the page;
