@@ -3,7 +3,7 @@
 #include "app/TimelineRows.h"
 
 Presentation::Presentation(const Settings& settings) : demo_(settings) {
-    if (!demo_.failure) {
+    if (!demo_.failure()) {
         std::vector<Part*> parts;
         for (const timeline::Scene& scene : timeline::scenes) {
             scenes_.push_back(std::make_unique<ScenePart>(scene));

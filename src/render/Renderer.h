@@ -42,10 +42,7 @@ public:
     // texture limits), in pixels.
     static int largestSide();
 
-    static Renderer* instance;
-
     std::array<float, 4> resolution{};
-    std::uint32_t songLengthMs = 0;
     std::uint32_t vertexArray = 0;
     std::uint32_t vertexBuffer = 0;
     FramePlan plan;

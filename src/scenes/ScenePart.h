@@ -15,7 +15,7 @@ public:
 
     bool init() override;
     void enter(std::uint32_t ms) override;
-    void render(std::uint32_t ms) override;
+    void render(std::uint32_t ms, Renderer& renderer) override;
     void rewind() override;
 
     const timeline::Scene& scene;

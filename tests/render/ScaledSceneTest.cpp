@@ -68,7 +68,7 @@ protected:
     Pixels draw(const FramePlan& plan) {
         gl().renderer().plan = plan;
         Part* part = GetParam().tunnel ? static_cast<Part*>(tunnel.get()) : lattice.get();
-        part->render(GetParam().ms);
+        part->render(GetParam().ms, gl().renderer());
         return reading->readPixels();
     }
 
@@ -128,10 +128,10 @@ TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
         fresh.enter(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gl().renderer().plan = FramePlan{scale};
-        fresh.render(GetParam().ms);
+        fresh.render(GetParam().ms, gl().renderer());
         glBindFramebuffer(GL_FRAMEBUFFER, gl().target().framebuffer());
         gl().renderer().plan = FramePlan{scale, true};
-        fresh.render(GetParam().ms);
+        fresh.render(GetParam().ms, gl().renderer());
         gl().renderer().showStill();
         EXPECT_EQ(reading->readPixels(), played);
     }
