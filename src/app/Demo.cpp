@@ -101,7 +101,8 @@ void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
 
 bool Demo::run() {
     // A loop of its own may wait between frames; a page's frames come from the browser.
-    ownClock_ = std::make_unique<CappedClock>(heardClock(), settings_.targetFps);
+    ownClock_ = std::make_unique<CappedClock>(
+        heardClock(), settings_.capAtTargetFps ? settings_.targetFps : noFrameCap);
     return run(*ownClock_);
 }
 

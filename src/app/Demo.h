@@ -39,9 +39,9 @@ public:
     // Inserts the row before the first row whose start is not below its own.
     void addEntry(Part* part, std::uint32_t start, std::uint32_t end);
 
-    // Plays the schedule in real time, at most settings.targetFps frames a
-    // second and never more than the display shows. Returns false when a part failed to
-    // initialise (`failure` says why).
+    // Plays the schedule in real time, never more frames a second than the
+    // display shows, nor than settings.targetFps when asked for. Returns false when a part failed
+    // to initialise (`failure` says why).
     bool run();
     // Plays the schedule at the times `clock` gives: start, then every step.
     bool run(FrameClock& clock);

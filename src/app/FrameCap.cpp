@@ -21,5 +21,6 @@ double FrameCap::secondsToWait(double now, double framesPerSecond) {
 }
 
 double cappedFrameRate(int targetFps, int refreshRate) {
-    return std::min(targetFps, refreshRate > 0 ? refreshRate : unknownRefreshRate);
+    const int displayRate = refreshRate > 0 ? refreshRate : unknownRefreshRate;
+    return targetFps == noFrameCap ? displayRate : std::min(targetFps, displayRate);
 }

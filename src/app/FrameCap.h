@@ -18,6 +18,10 @@ private:
     double begun_ = 0.0;
 };
 
-// What the loop holds to: `targetFps`, and never faster than the display
-// shows pictures, `refreshRate`, or 60 a second where that is not known.
+// A cap of its own that leaves only the display's.
+inline constexpr int noFrameCap = 0;
+
+// What the loop holds to: `targetFps` (unless noFrameCap), and never faster
+// than the display shows pictures, `refreshRate`, or 60 a second where that
+// is not known.
 double cappedFrameRate(int targetFps, int refreshRate);

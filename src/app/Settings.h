@@ -19,6 +19,9 @@ struct Settings {
     // times to hold `targetFps`.
     std::optional<float> fixedScale;
     int targetFps = 30;
+    // Asked for on the command line, targetFps caps the frame loop too;
+    // otherwise only the display's rate does.
+    bool capAtTargetFps = false;
     // The window's size; full screen, the mode of this size.
     int width = defaultWidth;
     int height = defaultHeight;

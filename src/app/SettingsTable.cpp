@@ -18,6 +18,18 @@ SettingValue<Settings> windowSize() {
             }};
 }
 
+// The rate auto holds; asked for, also the most frames a second the loop draws.
+SettingValue<Settings> framesPerSecond() {
+    SettingValue<Settings> value =
+        wholeNumber(&Settings::targetFps, targetFpsRange, "frames per second");
+    return {[read = value.read](const std::string& text, Settings& settings) {
+                std::optional<std::string> wanted = read(text, settings);
+                settings.capAtTargetFps = !wanted;
+                return wanted;
+            },
+            value.write};
+}
+
 }  // namespace
 
 SettingTable<Settings> settingsTable() {
@@ -34,9 +46,9 @@ SettingTable<Settings> settingsTable() {
              ",\nor with auto smaller when late, to hold --fps",
          scaleOrAuto(&Settings::fixedScale)},
         {"fps", "N",
-         "at most N frames a second, " + rangeText(targetFpsRange) +
-             ", never more than\nthe display shows, and the rate auto holds",
-         wholeNumber(&Settings::targetFps, targetFpsRange, "frames per second")},
+         "the rate auto holds, " + rangeText(targetFpsRange) +
+             "; given, also the most\nframes a second (never more than the display shows)",
+         framesPerSecond()},
         {"t", "SECONDS", "where the presentation starts", seconds(&Settings::startMs),
          SettingPlace::address},
     };

@@ -32,6 +32,9 @@ private:
 // nobody (started from Explorer), shows it in a message box instead.
 void reportError(const char* name, const std::string& sentence);
 
+// What a window with GL needs of this system, for the advice when none opens.
+const char* windowSystemNeeds();
+
 // Runs `work`, the program's whole task, with SIGINT and SIGTERM as requests
 // to stop (StopSignal, with `stopGraceSeconds`): a stop that came meanwhile
 // ends the process as killed by it once `work` is done. Memory that runs out

@@ -19,6 +19,8 @@ TEST(CommandLineTest, NoArgumentsPlayTheWorkingDirectorysMusicOnceFullScreenWith
     EXPECT_EQ(line.settings.musicPath, "mavko_boost.mp3");
     EXPECT_FALSE(line.settings.fixedScale);
     EXPECT_EQ(line.settings.targetFps, 30);
+    // Only the display's rate limits the frames.
+    EXPECT_FALSE(line.settings.capAtTargetFps);
     EXPECT_EQ(line.settings.width, 1280);
     EXPECT_EQ(line.settings.height, 720);
     EXPECT_FALSE(line.settings.windowed);
@@ -77,6 +79,7 @@ TEST(CommandLineTest, GoodOptionsSetWhatTheySay) {
         ASSERT_EQ(line.outcome.kind, ArgumentsOutcome::Kind::parsed) << line.outcome.text;
         EXPECT_EQ(line.settings.fixedScale, c.scale);
         EXPECT_EQ(line.settings.targetFps, c.fps);
+        EXPECT_EQ(line.settings.capAtTargetFps, c.fps != 30) << "--fps given";
         EXPECT_EQ(line.settings.musicPath, c.music);
         EXPECT_EQ(line.settings.width, c.width);
         EXPECT_EQ(line.settings.height, c.height);

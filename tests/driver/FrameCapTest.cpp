@@ -35,7 +35,8 @@ TEST(FrameCapTest, TheRateIsTheAskedOneButNeverAboveTheDisplaysOrSixtyWhereNoneI
         int refreshRate;
         double capped;
     };
-    const Case cases[] = {{30, 0, 30}, {240, 0, 60}, {240, 144, 144}, {30, 144, 30}, {5, 60, 5}};
+    const Case cases[] = {{30, 0, 30}, {240, 0, 60},        {240, 144, 144},       {30, 144, 30},
+                          {5, 60, 5},  {noFrameCap, 0, 60}, {noFrameCap, 144, 144}};
     for (const Case& c : cases) {
         EXPECT_EQ(cappedFrameRate(c.targetFps, c.refreshRate), c.capped)
             << c.targetFps << " at " << c.refreshRate;
@@ -63,8 +64,10 @@ TEST_F(CappedLoopTest, AQuickFrameWaitsOutItsShareAndTheWaitIsNoDrawingTime) {
     // 10 ms of drawing a frame, 30 asked a second; the waits pass on the clock.
     stepClock(10);
     fake::windowState().waitsPass = true;
+    Settings settings;
+    settings.capAtTargetFps = true;
     ScaleNotingPart part;
-    Demo demo;
+    Demo demo(settings);
     demo.addEntry(&part, 0, 200);
     EXPECT_TRUE(demo.run());
 
@@ -81,11 +84,24 @@ TEST_F(CappedLoopTest, TheDisplaysRateCapsARateAskedAboveIt) {
     fake::windowState().refreshRate = 50;
     Settings settings;
     settings.targetFps = 240;
+    settings.capAtTargetFps = true;
     ScaleNotingPart part;
     Demo demo(settings);
     demo.addEntry(&part, 0, 100);
     EXPECT_TRUE(demo.run());
     EXPECT_EQ(part.times, (std::vector<std::uint32_t>{0, 20, 40, 60, 80}));
+}
+
+TEST_F(CappedLoopTest, WithoutAnAskedRateOnlyTheDisplaysCaps) {
+    // auto's 30 is no cap: a 100 Hz display shows every frame drawn in 1 ms.
+    stepClock(1);
+    fake::windowState().waitsPass = true;
+    fake::windowState().refreshRate = 100;
+    ScaleNotingPart part;
+    Demo demo;
+    demo.addEntry(&part, 0, 50);
+    EXPECT_TRUE(demo.run());
+    EXPECT_EQ(part.times, (std::vector<std::uint32_t>{0, 10, 20, 30, 40}));
 }
 
 }  // namespace

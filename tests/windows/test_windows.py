@@ -29,8 +29,8 @@ os.environ["VURNTALVEK_LAUNCHER"] = WINE
 
 # pylint: disable=wrong-import-position
 import test_realtime  # noqa: E402  the Linux capture's frames, read after the setup above
-from harness import DemoTestCase, make_music  # noqa: E402
-from testsupport import run_program  # noqa: E402
+from harness import DemoTestCase, make_music, xdotool  # noqa: E402
+from testsupport import run_program, wait_until  # noqa: E402
 
 # A shell reports a process killed by a signal with this status; Windows has
 # no signals, so the program ends with it.
@@ -106,10 +106,34 @@ class FailureTest(WineTestCase):
                 self.assertEqual((windows[0], windows[2]), (linux.returncode, expected))
 
 
+class ExplorerStartTest(WineTestCase):
+    def test_started_as_explorer_does_it_shows_the_error_in_a_message_box(self):
+        linux = run_program([LINUX_DEMO, "--music", "missing.mp3"], cwd=self.directory,
+                            timeout=60)
+        # start goes through ShellExecute, as a double click does: no console,
+        # no standard handles.
+        demo = self.start(args=["--music", "missing.mp3"],
+                          command=[WINE, "start", "/wait", "/unix",
+                                   os.environ["VURNTALVEK_BINARY"]])
+        boxes = []
+
+        def box_shows():
+            # Titled with the program's name alone.
+            boxes[:] = run_program(["xdotool", "search", "--name", "^vurntalvek$"],
+                                   timeout=10).stdout.split()
+            return bool(boxes)
+
+        self.assertTrue(wait_until(30, box_shows, step=0.2), "no message box showed")
+        xdotool("key", "--window", boxes[0], "Return")
+        code, _, stderr = demo.finish(timeout=30)
+        self.assertEqual((code, stderr), (linux.returncode, ""))
+
+
 class ConsoleTest(WineTestCase):
     def test_ctrl_c_on_its_console_stops_it_with_the_linux_status(self):
-        demo = self.start_playing(30, command=[WINE, CONSOLE_EVENT, os.environ["VURNTALVEK_BINARY"]],
-                                  stdin=subprocess.PIPE)
+        demo = self.start_playing(
+            30, command=[WINE, CONSOLE_EVENT, os.environ["VURNTALVEK_BINARY"]],
+            stdin=subprocess.PIPE)
         first = demo.title_times()[0]
         demo.wait_for_time(lambda now: now > first)
         demo.process.stdin.write("c\n")

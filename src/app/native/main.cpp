@@ -23,7 +23,7 @@ int reportFailure(const StartupFailure& failure, const Settings& settings) {
         case StartupFailure::Kind::windowSystem:
         case StartupFailure::Kind::window:
         case StartupFailure::Kind::glEntryPoints:
-            sentence += "; it needs an X display with OpenGL 3.3 or newer";
+            sentence += std::string("; it needs ") + program::windowSystemNeeds();
             break;
         case StartupFailure::Kind::windowTooLarge:
             sentence += "; give a smaller --size";

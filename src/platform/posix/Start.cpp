@@ -15,4 +15,8 @@ void reportError(const char* name, const std::string& sentence) {
     std::fprintf(stderr, "%s: %s.\n", name, sentence.c_str());
 }
 
+const char* windowSystemNeeds() {
+    return "an X display with OpenGL 3.3 or newer";
+}
+
 }  // namespace program

@@ -61,4 +61,8 @@ void reportError(const char* name, const std::string& sentence) {
     MessageBoxW(nullptr, toUtf16(line).c_str(), toUtf16(name).c_str(), MB_OK | MB_ICONERROR);
 }
 
+const char* windowSystemNeeds() {
+    return "a graphics driver with OpenGL 3.3 or newer";
+}
+
 }  // namespace program
