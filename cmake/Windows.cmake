@@ -32,3 +32,6 @@ add_subdirectory(src/app/native)
 # A window, not a console, and nothing beyond Windows' own DLLs.
 set_target_properties(vurntalvek PROPERTIES WIN32_EXECUTABLE ON)
 target_link_options(vurntalvek PRIVATE -static -s)
+
+# The programs of the WASAPI output's tests and of the sync bench.
+add_subdirectory(tests/wasapi)

@@ -6,9 +6,11 @@ how it is measured.
 First the reference: a known delay between a title and a click, which the
 bench must read back within REFERENCE_TOLERANCE_MS or it stops. Then each
 condition, the runs interleaved, and a markdown table of picture minus heard
-(negative: the picture ahead)."""
+(negative: the picture ahead). With --windows, the Windows build under wine
+too, and what wine's WASAPI clock alone says against what is heard."""
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -17,6 +19,7 @@ import tempfile
 import time
 
 import sync_harness as harness
+from wine_prefix import WinePrefix
 
 
 def pause_resume_seek(player):
@@ -31,10 +34,11 @@ def pause_resume_seek(player):
     return time.monotonic() + 0.5
 
 
-def conditions(binary, music, seconds, page_url):
-    def native(latency_ms=None, drive=None):
+def conditions(binary, music, seconds, page_url, windows=None, wine=None):
+    def native(latency_ms=None, drive=None, program=binary, runner=None):
         def measure(server):
-            session = harness.play_native(binary, music, seconds, server, latency_ms, drive)
+            session = harness.play_native(program, music, seconds, server, latency_ms, drive,
+                                          runner)
             return session.offsets(since=session.marks)
         return measure
 
@@ -44,13 +48,32 @@ def conditions(binary, music, seconds, page_url):
             return session.offsets(since=session.marks)
         return measure
 
-    return [
+    rows = [
         ("native, the server's default latency", native()),
         ("native, PULSE_LATENCY_MSEC=200", native(200)),
         ("native, after a pause and a seek", native(drive=pause_resume_seek)),
         ("page in chromium, the server's default latency", page()),
         ("page in chromium, PULSE_LATENCY_MSEC=200", page(200)),
         ("page in chromium, after a pause and a seek", page(pause_and_seek=True)),
+    ]
+    if windows is None:
+        return rows
+
+    windows = os.path.abspath(windows)
+    exe = os.path.join(windows, "vurntalvek.exe")
+    report = os.path.join(windows, "tests", "wasapi", "wasapi_clock_report.exe")
+
+    def clock(latency_ms=None):
+        return lambda server: harness.clock_reports(report, music, seconds, server, wine,
+                                                    latency_ms)
+
+    return rows + [
+        ("exe under wine, the server's default latency", native(program=exe, runner=wine)),
+        ("exe under wine, PULSE_LATENCY_MSEC=200", native(200, program=exe, runner=wine)),
+        ("exe under wine, after a pause and a seek",
+         native(drive=pause_resume_seek, program=exe, runner=wine)),
+        ("wine's IAudioClock alone (clock minus heard), the server's default latency", clock()),
+        ("wine's IAudioClock alone (clock minus heard), PULSE_LATENCY_MSEC=200", clock(200)),
     ]
 
 
@@ -96,15 +119,25 @@ def main():
                         help="the click track's length, 15 to 40")
     parser.add_argument("--binary", required=True)
     parser.add_argument("--site", required=True, help="the built web page's folder")
+    parser.add_argument("--windows", help="a Windows build with its tests (build-windows): "
+                        "its exe and its WASAPI clock under wine as well")
+    parser.add_argument("--only", default="", help="only the conditions whose names hold this")
     options = parser.parse_args()
 
     folder = tempfile.mkdtemp(prefix="vurntalvek-sync-")
     try:
         music = harness.make_click_track(os.path.join(folder, "clicks.mp3"), options.seconds)
-        with harness.start_server(os.path.join(folder, "server")) as server, \
-                harness.serve_page(options.site, music, folder) as page_url:
+        with contextlib.ExitStack() as stack:
+            server = stack.enter_context(harness.start_server(os.path.join(folder, "server")))
+            page_url = stack.enter_context(harness.serve_page(options.site, music, folder))
+            wine = None
+            if options.windows:
+                wine = WinePrefix(os.path.join(folder, "prefix"))
+                stack.callback(wine.stop)
             check_reference(server)
-            measured = conditions(options.binary, music, options.seconds, page_url)
+            measured = [(name, measure) for name, measure in
+                        conditions(options.binary, music, options.seconds, page_url,
+                                   options.windows, wine) if options.only in name]
             results = {name: [] for name, _ in measured}
             for run in range(options.runs):
                 for name, measure in measured:

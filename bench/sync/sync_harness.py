@@ -580,13 +580,17 @@ class NativePlayer:
     """The program playing `music` in a small window (with further options
     `args`), its sound into the server (PULSE_LATENCY_MSEC for it alone when
     `latency_ms` is given), its title followed from before its first frame;
-    its window `size` pixels."""
+    its window `size` pixels. A `runner` (wine_prefix.WinePrefix) runs a
+    Windows build of it."""
 
-    def __init__(self, binary, music, server, latency_ms=None, args=(), size="320x180"):
+    def __init__(self, binary, music, server, latency_ms=None, args=(), size="320x180",
+                 runner=None):
         env = server.client_env(latency_ms=latency_ms)
         env["SDL_AUDIODRIVER"] = "pulseaudio"
-        self.child = Child([binary, "--windowed", "--size", size, "--music", music, *args],
-                           cwd=os.path.dirname(music), env=env)
+        command = [binary, "--windowed", "--size", size, "--music", music, *args]
+        if runner is not None:
+            command, env = runner.wrap(command, env)
+        self.child = Child(command, cwd=os.path.dirname(music), env=env)
         self.process = self.child.process
         self._display = display.Display()
         try:
@@ -661,13 +665,14 @@ class Session:
         return offsets(pictures, heard)
 
 
-def play_native(binary, music, seconds, server, latency_ms=None, drive=None):
-    """Plays `music` (a click track of `seconds`) to its end in the program,
-    listening; `drive(player)`, when given, is called once its window is
-    up and followed, and what it gives is the session's marks."""
+def play_native(binary, music, seconds, server, latency_ms=None, drive=None, runner=None):
+    """Plays `music` (a click track of `seconds`) to its end in the program
+    (run by `runner` when given, see NativePlayer), listening;
+    `drive(player)`, when given, is called once its window is up and
+    followed, and what it gives is the session's marks."""
     recording = record_monitor(server)
     try:
-        player = NativePlayer(binary, music, server, latency_ms)
+        player = NativePlayer(binary, music, server, latency_ms, runner=runner)
         try:
             marks = drive(player) if drive else None
             player.process.wait(seconds + DEADLINE)
@@ -676,6 +681,26 @@ def play_native(binary, music, seconds, server, latency_ms=None, drive=None):
     finally:
         recording.stop()
     return Session(recording.clicks(seconds), player.title.times(), player.stderr(), marks)
+
+
+def clock_reports(program, music, seconds, server, runner, latency_ms=None):
+    """What a stream clock alone says of `music` (a click track of
+    `seconds`): `program` (tests/wasapi/WasapiClockReport.cpp, run by
+    `runner`) prints when its output said each second was heard, on the
+    runner's clock (`runner.to_monotonic`). Gives clock minus heard in ms
+    for each second, as offsets() does for a picture."""
+    recording = record_monitor(server)
+    try:
+        command, env = runner.wrap([program, music], server.client_env(latency_ms=latency_ms))
+        result = subprocess.run(command, env=env, capture_output=True, text=True,
+                                timeout=seconds + DEADLINE)
+    finally:
+        recording.stop()
+    if result.returncode != 0:
+        raise RuntimeError(f"{os.path.basename(program)} failed: {result.stderr.strip()}")
+    reported = {int(second): runner.to_monotonic(float(moment))
+                for second, moment in (line.split() for line in result.stdout.splitlines())}
+    return offsets(reported, first_heard(recording.clicks(seconds)))
 
 
 SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",

@@ -8,10 +8,10 @@ demo_packages=(cmake g++ make pkg-config
   libgl1-mesa-dri xvfb x11-utils)
 # Further packages for the tests and benchmarks: their libraries, what they
 # drive the program with, dpkg-shlibdeps for the Debian package's dependencies,
-# and groff to read the manual pages.
+# groff to read the manual pages and lintian to check the package.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
   xdotool python3 python3-xlib ffmpeg sox libsox-fmt-mp3 dpkg-dev imagemagick
-  parallel python3-yaml groff-base)
+  parallel python3-yaml groff-base lintian)
 # What capture-farm runs besides the capture program: GNU parallel to run the
 # shards, ffmpeg for the video, and Xvfb (with xprop to look for a display)
 # on machines without one.
@@ -80,12 +80,21 @@ install_npm() {
   command -v npm >/dev/null || install_missing npm
 }
 
-# Configures and builds into the given directory with the given extra options.
+# Configures and builds into the given directory with the given extra options;
+# after a --, only the targets named there. Usage: build_into DIR [OPTION...] [-- TARGET...]
 build_into() {
   local dir=$1
   shift
-  cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)" >/dev/null
+  local options=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}" >/dev/null
 }
 
 # Uses $DISPLAY when an X server answers there; otherwise starts Xvfb on a

@@ -14,6 +14,7 @@ import resource
 import select
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import termios
@@ -995,6 +996,9 @@ def pipe_is_full(pid):
     can, so whoever writes to it must wait."""
     reader = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NONBLOCK)
     try:
+        # Between its fork and its exec the child still has the capture's stdin.
+        if not stat.S_ISFIFO(os.fstat(reader).st_mode):
+            return False
         held = struct.unpack("i", fcntl.ioctl(reader, termios.FIONREAD, b"\0" * 4))[0]
         return held > 0 and held == fcntl.fcntl(reader, F_GETPIPE_SZ)
     finally:

@@ -15,6 +15,16 @@ GENERATOR = os.environ["VURNTALVEK_CMAKE_GENERATOR"]
 PROGRAMS = ["vurntalvek", "vurntalvek-capture"]
 MUSIC = "mavko_boost.mp3"
 MAN_PAGES = {f"share/man/man1/{name}.1.gz" for name in PROGRAMS}
+# Every file the install puts under its prefix, and the package under /usr.
+INSTALLED = {
+    *(f"bin/{name}" for name in PROGRAMS),
+    f"share/vurntalvek/{MUSIC}",
+    *MAN_PAGES,
+    "share/doc/vurntalvek/copyright",
+    "share/doc/vurntalvek/changelog.gz",
+}
+# Where the warnings lintian leaves are explained, one `tag` a list item.
+LINTIAN_NOTES = os.path.join(SOURCE, "docs/install.md")
 
 
 def run(*args, timeout=300):
@@ -69,9 +79,7 @@ class Scratch(unittest.TestCase):
 class InstallTest(Scratch):
     def test_programs_go_to_bin_the_soundtrack_and_manual_pages_to_share(self):
         run(CMAKE, "--install", BUILD, "--prefix", self.scratch)
-        expected = ({f"bin/{name}" for name in PROGRAMS} | {f"share/vurntalvek/{MUSIC}"}
-                    | MAN_PAGES)
-        self.assertEqual(files_under(self.scratch), expected)
+        self.assertEqual(files_under(self.scratch), INSTALLED)
         for name in PROGRAMS:
             self.assertTrue(os.access(os.path.join(self.scratch, "bin", name), os.X_OK), name)
         self.assertEqual(read(os.path.join(self.scratch, "share/vurntalvek", MUSIC)),
@@ -112,13 +120,26 @@ class DebianPackageTest(Scratch):
     def test_holds_the_programs_the_soundtrack_and_manual_pages_under_usr(self):
         self.assertEqual(self.field("Package"), "vurntalvek")
         run("dpkg-deb", "--extract", self.deb, self.scratch, timeout=60)
-        expected = ({f"usr/bin/{name}" for name in PROGRAMS} | {f"usr/share/vurntalvek/{MUSIC}"}
-                    | {f"usr/{page}" for page in MAN_PAGES})
-        self.assertEqual(files_under(self.scratch), expected)
+        self.assertEqual(files_under(self.scratch), {f"usr/{path}" for path in INSTALLED})
         for name in PROGRAMS:
             self.assertTrue(os.access(os.path.join(self.scratch, "usr/bin", name), os.X_OK))
         self.assertEqual(read(os.path.join(self.scratch, "usr/share/vurntalvek", MUSIC)),
                          read(os.path.join(BUILD, MUSIC)))
+
+    def test_lintian_finds_no_error_and_only_the_warnings_the_docs_explain(self):
+        # Failing on nothing, its status says only whether it could look.
+        found = run("lintian", "--fail-on", "none", "--tag-display-limit", "0", self.deb)
+        hints = re.findall(r"(?m)^([EW]): vurntalvek: (\S+)", found)
+        self.assertEqual([tag for kind, tag in hints if kind == "E"], [], found)
+        self.assertEqual({tag for kind, tag in hints if kind == "W"}, explained_warnings(),
+                         f"lintian's warnings against those {LINTIAN_NOTES} explains")
+
+
+def explained_warnings():
+    """The tags of the list under the notes' heading on lintian."""
+    with open(LINTIAN_NOTES, encoding="utf-8") as file:
+        section = file.read().split("## What lintian says", 1)[1].split("\n## ", 1)[0]
+    return set(re.findall(r"(?m)^- `([a-z0-9-]+)`", section))
 
 
 class BuildWithoutTestsTest(Scratch):
