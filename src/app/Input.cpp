@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/Transport.h"
 
