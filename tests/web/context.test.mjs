@@ -9,7 +9,8 @@ import { holds, stage, until } from './support.mjs';
 
 const { play } = stage();
 
-const onAPhone = { touch: true, size: { width: 320, height: 568 } };
+// The narrowest phone upright, and a common one on its side.
+const phones = [{ width: 320, height: 568 }, { width: 844, height: 390 }];
 const lostLine = 'The picture is gone for a moment: the browser took its graphics away. ' +
   'It comes back when they are given back.';
 
@@ -27,12 +28,6 @@ const looks = (show) => show.read(`(() => {
       disabled: [...controls.querySelectorAll(':disabled')].map((control) => control.id) },
   }; })()`);
 
-const started = async (show) => {
-  const { now } = await show.opened('Tap to start.');
-  await show.tap(0.5);
-  return show.playingPast(now + 300);
-};
-
 const states = [
   {
     name: 'before the start', query: 't=20',
@@ -45,7 +40,7 @@ const states = [
     },
   },
   {
-    name: 'playing', query: 't=20', reach: started,
+    name: 'playing', query: 't=20', reach: (show) => show.tapToStart(),
     goOn: async (show, was) => {
       const back = await show.playingPast(was.now);
       await show.playingPast(back.now + 500);
@@ -55,11 +50,8 @@ const states = [
   {
     name: 'paused', query: 't=20',
     reach: async (show) => {
-      await started(show);
-      await show.tap(0.5);
-      await show.tapControl('Pause');
-      await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
-      return holds(() => show.title(), 1, 'the title once paused');
+      await show.tapToStart();
+      return show.pauseByTouch();
     },
     goOn: async (show, was) => {
       assert.equal((await holds(() => show.title(), 1, 'the title paused once back')).now, was.now);
@@ -70,7 +62,7 @@ const states = [
   {
     name: 'ended', query: 't=20',
     reach: async (show) => {
-      await started(show);
+      await show.tapToStart();
       await show.key('Escape');
       await show.waitForLine((line) => line === 'The presentation has ended. Play it again',
         'the line at the end');
@@ -89,26 +81,29 @@ const states = [
   },
 ];
 
-for (const { name, query, reach, goOn } of states) {
-  test(`a context lost ${name} comes back to it`, { timeout: 120000 }, () =>
-    play(query, async (show) => {
-      const was = await reach(show);
-      const before = await looks(show);
-      await show.loseContext();
-      const lost = await until(() => looks(show), (now) => now.line === lostLine,
-        'the line while the context is lost', 10);
-      assert.deepEqual(lost.buttons, []);
-      if (before.controls === null) {
-        assert.equal(lost.controls, null);
-      } else {
-        assert.deepEqual(lost.controls,
-          { play: 'Play', shown: true, disabled: ['play', 'back', 'forward', 'time'] });
-        await until(() => show.sounding(), (n) => n === 0, 'the music while the context is lost', 10);
-      }
-      await show.restoreContext();
-      await until(() => looks(show), (now) => JSON.stringify(now) === JSON.stringify(before),
-        `the page as it was (${JSON.stringify(before)})`, 20);
-      await goOn(show, was);
-      assert.deepEqual(show.complaints, []);
-    }, onAPhone));
+for (const size of phones) {
+  for (const { name, query, reach, goOn } of states) {
+    test(`${size.width}x${size.height}: a context lost ${name} comes back to it`,
+      { timeout: 120000 }, () =>
+        play(query, async (show) => {
+          const was = await reach(show);
+          const before = await looks(show);
+          await show.loseContext();
+          const lost = await until(() => looks(show), (now) => now.line === lostLine,
+            'the line while the context is lost', 10);
+          assert.deepEqual(lost.buttons, []);
+          if (before.controls === null) {
+            assert.equal(lost.controls, null);
+          } else {
+            assert.deepEqual(lost.controls,
+              { play: 'Play', shown: true, disabled: ['play', 'back', 'forward', 'time'] });
+            await until(() => show.sounding(), (n) => n === 0, 'the music while the context is lost', 10);
+          }
+          await show.restoreContext();
+          await until(() => looks(show), (now) => JSON.stringify(now) === JSON.stringify(before),
+            `the page as it was (${JSON.stringify(before)})`, 20);
+          await goOn(show, was);
+          assert.deepEqual(show.complaints, []);
+        }, { touch: true, size }));
+  }
 }

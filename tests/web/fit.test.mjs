@@ -38,14 +38,8 @@ function assertFits(shown, { width, height }, what) {
 }
 
 async function pausedWithControls(show) {
-  const opened = await show.opened('Tap to start.');
-  await show.tap(0.5);
-  await show.playingPast(opened.now + 300);
-  await show.tap(0.5);
-  await until(() => show.controlsShown(), (on) => on, 'the controls after a tap', 10);
-  await show.tapControl('Pause');
-  await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
-  return holds(() => show.title(), 1, 'the title once paused');
+  await show.tapToStart();
+  return show.pauseByTouch();
 }
 
 const screens = [

@@ -29,16 +29,22 @@ function refuseTheClipboard() {
 const cases = [
   { name: 'on a plain-HTTP host', host: plainHost, said: 'Copy this link:',
     apis: { clipboard: false, share: false } },
+  { name: 'on a plain-HTTP host, on a phone upright', host: plainHost, said: 'Copy this link:',
+    apis: { clipboard: false, share: false }, phone: { width: 390, height: 844 } },
+  { name: 'on a plain-HTTP host, on a phone on its side', host: plainHost,
+    said: 'Copy this link:', apis: { clipboard: false, share: false },
+    phone: { width: 568, height: 320 } },
   { name: 'where the clipboard refuses', beforePage: [refuseTheClipboard], said: 'Copy this link:' },
   { name: 'where the clipboard takes it', permissions: ['clipboard-read', 'clipboard-write'],
     said: 'Link copied:', copied: true },
 ];
 
 describe('the link to this moment', () => {
-  for (const { name, host, said, apis, beforePage = [], permissions, copied } of cases) {
+  for (const { name, host, said, apis, beforePage = [], permissions, copied, phone } of cases) {
     test(name, { timeout: 120000 }, async () => {
       const site = host ? { url: theStage.site.url.replace('localhost', host) } : theStage.site;
-      const show = await openShow(theStage.browser, site, 't=30', { beforePage });
+      const show = await openShow(theStage.browser, site, 't=30',
+        { beforePage, ...(phone ? { touch: true, size: phone } : {}) });
       try {
         if (permissions) {
           await show.context.grantPermissions(permissions, { origin: new URL(site.url).origin });
@@ -47,10 +53,17 @@ describe('the link to this moment', () => {
           assert.deepEqual(await show.read(`({ clipboard: 'clipboard' in navigator,
             share: 'share' in navigator })`), apis);
         }
-        await show.start();
-        const pausedMs = await show.pause();
-        await show.showControls();
-        await show.page.getByRole('button', { name: 'Copy a link to this moment' }).click();
+        let pausedMs;
+        if (phone) {
+          await show.tapToStart();
+          pausedMs = (await show.pauseByTouch()).now;
+          await show.tapControl('Copy a link to this moment');
+        } else {
+          await show.start();
+          pausedMs = await show.pause();
+          await show.showControls();
+          await show.page.getByRole('button', { name: 'Copy a link to this moment' }).click();
+        }
         const shown = await until(() => addressShown(show), (panel) => panel !== null,
           'the address shown', 10);
         assert.equal(shown.said, said);

@@ -146,9 +146,17 @@ async function serveBuilds() {
   const site = await serveSite();
   const built = Object.fromEntries(Object.keys(markers).map((name) =>
     [name, fs.readFileSync(path.join(site.folder, name))]));
+  // Each build's files a second apart at least: the server's times are to
+  // the second, and a file changed within the second the browser last
+  // fetched it would answer its revalidation "not modified".
+  let builds = 0;
   site.build = async (mark, worker = true) => {
+    builds += 1;
+    const written = new Date(Date.now() + 2000 * builds);
     for (const [name, markFile] of Object.entries(markers)) {
-      fs.writeFileSync(path.join(site.folder, name), markFile(built[name], mark));
+      const file = path.join(site.folder, name);
+      fs.writeFileSync(file, markFile(built[name], mark));
+      fs.utimesSync(file, written, written);
     }
     if (!worker) {
       return;
@@ -157,6 +165,7 @@ async function serveBuilds() {
       `-DTEMPLATE=${path.join(repo, 'src/platform/web/ServiceWorker.js')}`,
       '-DWORKER=service-worker.js', '-P', path.join(repo, 'cmake/StampServiceWorker.cmake')],
     { timeout: 60000 });
+    fs.utimesSync(path.join(site.folder, 'service-worker.js'), written, written);
   };
   await site.build('A');
   return site;

@@ -96,15 +96,8 @@ describe('by touch alone', () => {
   test('the controls pause, jump 5 s either way, scrub, go full screen and link this moment',
     { timeout: 150000 }, () =>
       play('t=20', async (show) => {
-        const opened = await show.opened('Tap to start.');
-        await show.tap(0.5);
-        await show.playingPast(opened.now + 300);
-        await show.tap(0.5);
-        await until(() => show.controlsShown(), (on) => on, 'the controls after a tap', 10);
-
-        await show.tapControl('Pause');
-        await until(() => show.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
-        const paused = await holds(() => show.title(), 1, 'the title once paused');
+        await show.tapToStart();
+        const paused = await show.pauseByTouch();
         await show.tapControl('Forward 5 seconds');
         await show.waitForTitle((t) => t.now === paused.now + 5000, 'the title 5 s on');
         await show.tapControl('Back 5 seconds');

@@ -504,6 +504,24 @@ class Show {
     return this.playingPast(now);
   }
 
+  // Opened on a touch screen and started by a tap; gives the title once it
+  // has moved on.
+  async tapToStart() {
+    const { now } = await this.opened('Tap to start.');
+    await this.tap(0.5);
+    return this.playingPast(now + 300);
+  }
+
+  // Playing: a tap shows the controls and their Pause pauses; gives the
+  // title it holds.
+  async pauseByTouch() {
+    await this.tap(0.5);
+    await until(() => this.controlsShown(), (on) => on, 'the controls after a tap', 10);
+    await this.tapControl('Pause');
+    await until(() => this.playLabel(), (label) => label === 'Play', 'the pause taken', 10);
+    return holds(() => this.title(), 1, 'the title once paused');
+  }
+
   // A left click at `fraction` of the width, halfway down.
   // A finger's tap at (x, y), each a fraction of the window.
   async tap(x, y = 0.5) {
