@@ -26,8 +26,8 @@ public:
         initialized = buildSceneProgram(program, constantStage, "constant", initError);
         return initialized;
     }
-    void render(std::uint32_t ms) override {
-        Renderer::instance->drawPass(program, secondsFromMs(ms));
+    void render(std::uint32_t ms, Renderer& renderer) override {
+        renderer.drawPass(program, secondsFromMs(ms));
         ++frames;
     }
 
@@ -61,9 +61,9 @@ LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
     settings.fixedScale = 1.0f;
     settings.requireMusic = true;
     Demo demo(settings);
-    if (demo.failure) {
+    if (demo.failure()) {
         std::fprintf(stderr, "frame_loop_bench: %s; check the benchmark's build folder.\n",
-                     describe(*demo.failure, settings).c_str());
+                     describe(*demo.failure(), settings).c_str());
         return {};
     }
     // Declared after the Demo, so its GL objects go while the context exists.
@@ -81,7 +81,8 @@ LoopRates measureLoops(const char* musicPath, std::uint32_t ms) {
 
     // The same window: the window system does not reopen a display in one process.
     rates.bareSwap = loopFor(ms, [] {});
-    rates.passAndSwap = loopFor(ms, [&part, ms] { part.render(ms); });
+    Renderer& renderer = *demo.renderer();
+    rates.passAndSwap = loopFor(ms, [&part, &renderer, ms] { part.render(ms, renderer); });
     demo.clear();
     return rates;
 }

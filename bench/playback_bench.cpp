@@ -35,7 +35,9 @@ public:
         return initialized;
     }
     void enter(std::uint32_t ms) override { scene_.enter(ms + shiftMs_); }
-    void render(std::uint32_t ms) override { scene_.render(ms + shiftMs_); }
+    void render(std::uint32_t ms, Renderer& renderer) override {
+        scene_.render(ms + shiftMs_, renderer);
+    }
 
 private:
     Part& scene_;
@@ -47,17 +49,21 @@ class NotingClock : public MusicClock {
 public:
     explicit NotingClock(const Demo& demo)
         : MusicClock(
-              [&demo](audio::Heard& heard) { return audio::getHeard(demo.channel, &heard); }) {}
+              [&demo](audio::Heard& heard) { return audio::getHeard(demo.channel(), &heard); }),
+          demo_(demo) {}
 
     Reading frameShown() override {
         const Reading reading = MusicClock::frameShown();
         seconds.push_back(reading.frameSeconds);
-        scales.push_back(Renderer::instance->plan.scale);
+        scales.push_back(demo_.renderer()->plan.scale);
         return reading;
     }
 
     std::vector<double> seconds;
     std::vector<float> scales;
+
+private:
+    const Demo& demo_;
 };
 
 double percentile(std::vector<float> values, double share) {
@@ -77,9 +83,9 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
     }
     settings.requireMusic = true;
     Demo demo(settings);
-    if (demo.failure) {
+    if (demo.failure()) {
         std::fprintf(stderr, "playback_bench: %s; check the benchmark's build folder.\n",
-                     describe(*demo.failure, settings).c_str());
+                     describe(*demo.failure(), settings).c_str());
         return 1;
     }
     ScenePart tunnel(timeline::scene("tunnel"));
@@ -92,7 +98,7 @@ int playOnce(const char* scene, const char* scale, std::uint32_t ms) {
     demo.addEntry(&shown, 0, ms);
     NotingClock clock(demo);
     if (!demo.run(clock)) {
-        std::fprintf(stderr, "playback_bench: %s.\n", describe(*demo.failure, settings).c_str());
+        std::fprintf(stderr, "playback_bench: %s.\n", describe(*demo.failure(), settings).c_str());
         return 1;
     }
     demo.clear();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/CappedClock.h"
 #include "app/FrameClock.h"
-#include "app/InputHandlers.h"
 #include "app/MusicClock.h"
 #include "platform/Audio.h"
 #include "platform/Window.h"
@@ -14,46 +14,48 @@
 #include "render/Renderer.h"
 #include "render/TimeBarPainter.h"
 
-Demo* Demo::instance = nullptr;
-
 namespace {
 
 // How long an idle loop waits for input before it shows the picture again.
 constexpr double idleWaitSeconds = 0.25;
 // How long the time bar stays after the input that showed it.
 constexpr double timeBarSeconds = 2.0;
+constexpr const char* title = "VurnTalvek";
 
 }  // namespace
 
 Demo::Demo(Settings settings)
-    : settings(std::move(settings)),
-      pacer_(this->settings.fixedScale, 1.0 / this->settings.targetFps),
-      timeBarTimer_(timeBarSeconds) {
-    instance = this;
-    width = static_cast<std::uint32_t>(this->settings.width);
-    height = static_cast<std::uint32_t>(this->settings.height);
+    : settings_(std::move(settings)),
+      pacer_(settings_.fixedScale, 1.0 / settings_.targetFps),
+      timeBarTimer_(timeBarSeconds),
+      input_(*this, {[this] { showTimeBar(); },
+                     [this](int width, int height) {
+                         if (renderer_) {
+                             renderer_->windowResized(width, height);
+                         }
+                     }}) {
+    const int width = settings_.width;
+    const int height = settings_.height;
     // The music first: a window may take long to open (a huge one, seconds),
     // and music that cannot be played is better said before.
-    system = audio::createSystem();
-    audio::init(system, 1);
+    system_ = audio::createSystem();
+    audio::init(system_, 1);
     std::string musicError;
-    sound = audio::createSound(system, this->settings.musicPath.c_str(), musicError);
-    if (!sound && this->settings.requireMusic) {
-        failure = StartupFailure{StartupFailure::Kind::music, musicError};
-        instance = nullptr;
+    sound_ = audio::createSound(system_, settings_.musicPath.c_str(), musicError);
+    if (!sound_ && settings_.requireMusic) {
+        failure_ = StartupFailure{StartupFailure::Kind::music, musicError};
         return;
     }
     if (!window::init()) {
         abandonStartup(StartupFailure::Kind::windowSystem);
         return;
     }
-    if (!window::open(
-            static_cast<int>(width), static_cast<int>(height), 8, 8, 8, 0, 32, 0,
-            this->settings.windowed ? window::Mode::windowed : window::Mode::fullscreen)) {
+    if (!window::open(width, height, 8, 8, 8, 0, 32, 0,
+                      settings_.windowed ? window::Mode::windowed : window::Mode::fullscreen)) {
         abandonStartup(StartupFailure::Kind::window);
         return;
     }
-    window::setTitle(title.c_str());
+    window::setTitle(title);
     if (!window::loadGlEntryPoints()) {
         abandonStartup(StartupFailure::Kind::glEntryPoints);
         return;
@@ -61,59 +63,48 @@ Demo::Demo(Settings settings)
     renderer_ = std::make_unique<Renderer>();
     renderer_->resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
 
-    window::setSizeCallback(onResize);
-    window::setKeyCallback(onKey);
-    window::setMouseButtonCallback(onMouseButton);
-    window::setMousePosCallback(onMouseMove);
-    window::setMouseWheelCallback(ignoreEvent);
-    window::setCharCallback(ignoreEvent);
+    // Until the window is terminated, which lets it go.
+    window::setEventHandler([this](const window::Event& event) { input_.handle(event); });
 
     // The window's pixels as the size handler found them.
     const auto pixelsAcross = static_cast<int>(renderer_->resolution[0]);
     const auto pixelsDown = static_cast<int>(renderer_->resolution[1]);
     const int largest = Renderer::largestSide();
     if (pixelsAcross > largest || pixelsDown > largest) {
-        failure = StartupFailure{StartupFailure::Kind::windowTooLarge, "", pixelsAcross, pixelsDown,
-                                 largest};
+        failure_ = StartupFailure{StartupFailure::Kind::windowTooLarge, "", pixelsAcross,
+                                  pixelsDown, largest};
         renderer_.reset();
         window::terminate();
-        instance = nullptr;
         return;
     }
-    audio::getLengthMs(sound, &renderer_->songLengthMs);
+    audio::getLengthMs(sound_, &musicLengthMs_);
     renderer_->windowBringsUp = window::bringsUpSmallerBuffers();
 }
 
 Demo::~Demo() {
     timeBarPainter_.reset();
     renderer_.reset();
-    audio::release(system);
+    audio::release(system_);
     window::terminate();
-    instance = nullptr;
 }
 
 void Demo::abandonStartup(StartupFailure::Kind kind) {
-    failure = StartupFailure{kind, window::lastError()};
+    failure_ = StartupFailure{kind, window::lastError()};
     window::terminate();
-    instance = nullptr;
-}
-
-std::uint32_t Demo::musicLengthMs() const {
-    return renderer_ ? renderer_->songLengthMs : 0;
 }
 
 void Demo::addEntry(Part* part, std::uint32_t start, std::uint32_t end) {
-    auto row = schedule.begin();
-    while (row != schedule.end() && row->start < start) {
+    auto row = schedule_.begin();
+    while (row != schedule_.end() && row->start < start) {
         ++row;
     }
-    schedule.insert(row, ScheduleEntry{part, start, end});
+    schedule_.insert(row, ScheduleEntry{part, start, end});
 }
 
 bool Demo::run() {
     // A loop of its own may wait between frames; a page's frames come from the browser.
     ownClock_ = std::make_unique<CappedClock>(
-        heardClock(), settings.capAtTargetFps ? settings.targetFps : noFrameCap);
+        heardClock(), settings_.capAtTargetFps ? settings_.targetFps : noFrameCap);
     return run(*ownClock_);
 }
 
@@ -133,46 +124,46 @@ bool Demo::start() {
 
 std::unique_ptr<FrameClock> Demo::heardClock() {
     return std::make_unique<MusicClock>(
-        [this](audio::Heard& heard) { return audio::getHeard(channel, &heard); });
+        [this](audio::Heard& heard) { return audio::getHeard(channel_, &heard); });
 }
 
 bool Demo::start(FrameClock& clock) {
-    if (schedule.empty()) {
+    if (schedule_.empty()) {
         return true;
     }
-    for (const ScheduleEntry& row : schedule) {
+    for (const ScheduleEntry& row : schedule_) {
         if (!row.part->initialized && !row.part->init()) {
-            failure = StartupFailure{StartupFailure::Kind::sceneBuild, row.part->initError};
+            failure_ = StartupFailure{StartupFailure::Kind::sceneBuild, row.part->initError};
             return false;
         }
     }
-    if (settings.timeBar && !timeBarPainter_) {
+    if (settings_.timeBar && !timeBarPainter_) {
         timeBarPainter_ = std::make_unique<TimeBarPainter>();
         std::string error;
         if (!timeBarPainter_->build(error)) {
-            failure = StartupFailure{StartupFailure::Kind::sceneBuild, error};
+            failure_ = StartupFailure{StartupFailure::Kind::sceneBuild, error};
             return false;
         }
     }
-    endMs = schedule.back().end;
+    endMs_ = schedule_.back().end;
     clock_ = &clock;
-    if (sound) {
-        channel = audio::play(system, sound);
+    if (sound_) {
+        channel_ = audio::play(system_, sound_);
     }
-    currentIndex = 0;
-    schedule[0].part->enter(0);
-    running = true;
-    if (settings.startMs > 0) {
+    currentIndex_ = 0;
+    schedule_[0].part->enter(0);
+    running_ = true;
+    if (settings_.startMs > 0) {
         // As if played to there, so that a part that counts its visits shows
         // what a play from the start shows there.
-        playRowsTo(settings.startMs);
-        setTime(settings.startMs);
+        playRowsTo(settings_.startMs);
+        setTime(settings_.startMs);
     }
-    if (settings.startPaused) {
-        paused = true;
-        audio::setPaused(channel, true);
+    if (settings_.startPaused) {
+        paused_ = true;
+        audio::setPaused(channel_, true);
     }
-    clock.start(nowMs, endMs);
+    clock.start(nowMs_, endMs_);
     return true;
 }
 
@@ -181,21 +172,21 @@ bool Demo::step() {
         return false;
     }
     FrameClock& clock = *clock_;
-    if (!running || !window::isOpen() || !clock.moreFrames() || nowMs >= endMs) {
+    if (!running_ || !window::isOpen() || !clock.moreFrames() || nowMs_ >= endMs_) {
         clock_ = nullptr;
         endPlayback();
         return false;
     }
-    playRowsTo(nowMs);
-    const bool playedThrough = !paused;
+    playRowsTo(nowMs_);
+    const bool playedThrough = !paused_;
     moved_ = false;
-    Part* part = schedule[currentIndex].part;
-    const FrameStep frame = pacer_.next(part, paused, picture());
+    Part* part = schedule_[currentIndex_].part;
+    const FrameStep frame = pacer_.next(part, paused_, picture());
     const bool timeBarShown = timeBarPainter_ && timeBarTimer_.shown();
     if (frame.drawScene) {
         renderer_->plan = frame.plan;
         renderer_->plan.broughtUpByWindow = sizeWindowBuffer(frame.plan);
-        part->render(nowMs);
+        part->render(nowMs_, *renderer_);
     }
     if (frame.showStill) {
         renderer_->showStill();
@@ -213,7 +204,7 @@ bool Demo::step() {
         window::swapBuffers();
     }
 
-    // Read in every frame, so the time of paused frames is dropped.
+    // Read in every frame, so the time of paused_ frames is dropped.
     const FrameClock::Reading reading = clock.frameShown();
     timeBarTimer_.frameShown(reading.frameSeconds);
     if (framesUnmeasured_ > 0) {
@@ -222,21 +213,21 @@ bool Demo::step() {
         pacer_.frameDone(reading.frameSeconds - reading.waitedSeconds);
     }
     // Input takes effect at the frame's end, in the swap: a frame counts as
-    // long as the music played through it, so the one that paused it does,
+    // long as the music played through it, so the one that paused_ it does,
     // and the one that resumed it or moved picture and music elsewhere does
     // not. Otherwise every pause or jump would part picture and music by up to
     // a frame, and pauses would add up.
     if (playedThrough && !moved_) {
-        nowMs = reading.ms;
+        nowMs_ = reading.ms;
     }
     // Looping, the end is a turn, taken before the title shows it.
-    if (settings.loop && endMs > 0 && nowMs >= endMs) {
+    if (settings_.loop && endMs_ > 0 && nowMs_ >= endMs_) {
         startOver();
     }
 
     // Unsigned: the demo's time goes past 2^31 ms with music of over 24.8 days.
     char text[256];
-    std::snprintf(text, sizeof text, "%s - %u / %u", title.c_str(), nowMs, endMs);
+    std::snprintf(text, sizeof text, "%s - %u / %u", title, nowMs_, endMs_);
     window::setTitle(text);
     return true;
 }
@@ -268,107 +259,106 @@ bool Demo::sizeWindowBuffer(const FramePlan& plan) {
 }
 
 void Demo::endPlayback() {
-    running = false;
-    audio::stop(channel);
-    audio::release(sound);
-    sound = nullptr;
-    schedule.back().part->leave();
-    for (const ScheduleEntry& row : schedule) {
+    running_ = false;
+    audio::stop(channel_);
+    audio::release(sound_);
+    sound_ = nullptr;
+    schedule_.back().part->leave();
+    for (const ScheduleEntry& row : schedule_) {
         row.part->release();
     }
 }
 
 void Demo::startOver() {
-    if (schedule.empty()) {
+    if (schedule_.empty()) {
         return;
     }
     // Left already when a seek went to the end; leaving twice is harmless.
-    schedule[currentIndex].part->leave();
-    for (const ScheduleEntry& row : schedule) {
+    schedule_[currentIndex_].part->leave();
+    for (const ScheduleEntry& row : schedule_) {
         row.part->rewind();
     }
     setTime(0);
-    currentIndex = 0;
-    schedule[0].part->enter(0);
+    currentIndex_ = 0;
+    schedule_[0].part->enter(0);
 }
 
 void Demo::drawTimeBar() {
-    timeBarPainter_->draw(timeBarContent(nowMs, endMs, schedule),
+    timeBarPainter_->draw(timeBarContent(nowMs_, endMs_, schedule_),
                           static_cast<int>(renderer_->resolution[0]),
                           static_cast<int>(renderer_->resolution[1]));
 }
 
 void Demo::clear() {
-    schedule.clear();
+    schedule_.clear();
 }
 
 PictureKey Demo::picture() const {
-    return {nowMs, currentIndex, seeks_, static_cast<int>(renderer_->resolution[0]),
+    return {nowMs_, currentIndex_, seeks_, static_cast<int>(renderer_->resolution[0]),
             static_cast<int>(renderer_->resolution[1])};
 }
 
 void Demo::togglePause() {
-    paused = !paused;
-    audio::setPaused(channel, paused);
-    if (!paused) {
+    paused_ = !paused_;
+    audio::setPaused(channel_, paused_);
+    if (!paused_) {
         // The resumed frame counts none of its time: picture and music go on
         // together from here.
         moved_ = true;
         if (clock_) {
-            clock_->moved(nowMs);
+            clock_->moved(nowMs_);
         }
     }
-    showTimeBar();
 }
 
 void Demo::showTimeBar() {
     timeBarTimer_.request();
 }
 
-void Demo::pointerAt(int x, int y) {
-    // The first position is where the pointer already was, not a move.
-    if (pointer_ && *pointer_ != std::make_pair(x, y)) {
-        showTimeBar();
-    }
-    pointer_ = std::make_pair(x, y);
-}
-
-void Demo::seek(std::uint32_t ms) {
-    showTimeBar();
-    setTime(ms);
-    if (schedule.empty()) {
+void Demo::seekTo(std::uint32_t ms) {
+    setTime(std::min(ms, endMs_));
+    if (schedule_.empty()) {
         return;
     }
-    const ScheduleEntry& current = schedule[currentIndex];
-    if (current.start <= ms && ms <= current.end) {
+    const ScheduleEntry& current = schedule_[currentIndex_];
+    if (current.start <= nowMs_ && nowMs_ <= current.end) {
         return;
     }
     current.part->leave();
-    for (std::size_t i = 0; i < schedule.size(); ++i) {
-        if (schedule[i].start <= ms && ms < schedule[i].end) {
-            currentIndex = static_cast<std::int32_t>(i);
-            schedule[i].part->enter(ms);
+    for (std::size_t i = 0; i < schedule_.size(); ++i) {
+        if (schedule_[i].start <= nowMs_ && nowMs_ < schedule_[i].end) {
+            currentIndex_ = static_cast<std::int32_t>(i);
+            schedule_[i].part->enter(nowMs_);
             return;
         }
     }
 }
 
+void Demo::seekBy(std::int32_t deltaMs) {
+    const std::int64_t target = static_cast<std::int64_t>(nowMs_) + deltaMs;
+    seekTo(static_cast<std::uint32_t>(std::clamp<std::int64_t>(target, 0, endMs_)));
+}
+
+void Demo::stop() {
+    running_ = false;
+}
+
 void Demo::playRowsTo(std::uint32_t ms) {
-    const auto last = static_cast<std::int32_t>(schedule.size()) - 1;
-    while (currentIndex < last && ms >= schedule[currentIndex].end) {
-        const std::uint32_t cut = schedule[currentIndex].end;
-        schedule[currentIndex].part->leave();
-        ++currentIndex;
-        const bool passedOver = currentIndex < last && ms >= schedule[currentIndex].end;
-        schedule[currentIndex].part->enter(passedOver ? cut : ms);
+    const auto last = static_cast<std::int32_t>(schedule_.size()) - 1;
+    while (currentIndex_ < last && ms >= schedule_[currentIndex_].end) {
+        const std::uint32_t cut = schedule_[currentIndex_].end;
+        schedule_[currentIndex_].part->leave();
+        ++currentIndex_;
+        const bool passedOver = currentIndex_ < last && ms >= schedule_[currentIndex_].end;
+        schedule_[currentIndex_].part->enter(passedOver ? cut : ms);
     }
 }
 
 void Demo::setTime(std::uint32_t ms) {
     moved_ = true;
     ++seeks_;
-    nowMs = ms;
-    audio::setPositionMs(channel, ms);
+    nowMs_ = ms;
+    audio::setPositionMs(channel_, ms);
     if (clock_) {
         clock_->moved(ms);
     }

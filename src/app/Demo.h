@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/FramePacer.h"
+#include "app/Input.h"
 #include "app/ScheduleEntry.h"
 #include "app/Settings.h"
 #include "app/StartupFailure.h"
 #include "app/TimeBar.h"
+#include "app/Transport.h"
 
 class FrameClock;
 class Part;
@@ -25,11 +25,12 @@ class Channel;
 }  // namespace audio
 
 // The presentation: window, music, schedule and the frame loop with its clock.
-// Exactly one exists; the input handlers reach it through `instance`.
-class Demo {
+// It is the show's transport: the window's input (Input.h) and every other
+// caller move it through the commands of Transport.h.
+class Demo : public Transport {
 public:
     explicit Demo(Settings settings = {});
-    ~Demo();
+    ~Demo() override;
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
 
@@ -52,51 +53,46 @@ public:
     bool start(FrameClock& clock);
     bool step();
 
+    // Where the next start begins, as if played to there (the settings' startMs).
+    void startAt(std::uint32_t ms) { settings_.startMs = ms; }
+
     // The music's length as the audio measured it; 0 without music.
-    std::uint32_t musicLengthMs() const;
+    std::uint32_t musicLengthMs() const { return musicLengthMs_; }
 
     // Removes every row; the parts are neither called nor deleted.
     void clear();
 
-    // Moves clock, music and current row to `ms`, and shows the time bar.
-    // Parts keep what they noted of their earlier visits.
-    void seek(std::uint32_t ms);
-
-    // Back to the beginning as on a fresh start: every part forgets its
-    // visits, and picture and music start from 0 (paused, it stays paused).
-    void startOver();
-
-    // Pauses or resumes picture and music together, and shows the time bar.
-    void togglePause();
+    void togglePause() override;
+    // Moves clock, music and current row to `ms`.
+    void seekTo(std::uint32_t ms) override;
+    void seekBy(std::int32_t deltaMs) override;
+    void startOver() override;
+    void stop() override;
+    std::uint32_t nowMs() const override { return nowMs_; }
+    // The last row's end once started: the presentation's time never passes it.
+    std::uint32_t endMs() const override { return endMs_; }
+    bool paused() const override { return paused_; }
 
     // Shows the time bar (when the settings have one) for a while from the
     // coming frame on.
     void showTimeBar();
 
-    // Where the pointer is; a move shows the time bar.
-    void pointerAt(int x, int y);
-
-    static Demo* instance;
-
-    std::vector<ScheduleEntry> schedule;
-    bool running = false;
-    std::string title = "VurnTalvek";
-    // The size asked of the window system: the settings'.
-    std::uint32_t width = 1280;
-    std::uint32_t height = 720;
-    std::int32_t currentIndex = 0;
-    bool paused = false;
-    // The presentation's time: whole milliseconds, never past endMs.
-    std::uint32_t nowMs = 0;
-    std::uint32_t endMs = 0;
-    audio::System* system = nullptr;
-    audio::Sound* sound = nullptr;
-    audio::Channel* channel = nullptr;
-
-    Settings settings;
+    // From start until the playback ends.
+    bool running() const { return running_; }
+    const std::vector<ScheduleEntry>& schedule() const { return schedule_; }
+    // The index in schedule() of the row being played.
+    std::int32_t currentRow() const { return currentIndex_; }
+    // The music, until the playback ends.
+    bool hasMusic() const { return sound_ != nullptr; }
+    const audio::Channel* channel() const { return channel_; }
+    // Null until the window has opened with its GL, and after a failure.
+    const Renderer* renderer() const { return renderer_.get(); }
+    // For drawing outside the schedule in the same window (the frame loop's bench).
+    Renderer* renderer() { return renderer_.get(); }
+    const Settings& settings() const { return settings_; }
     // Set when the presentation cannot start: by the constructor (music,
     // window) or by start (a scene that does not build).
-    std::optional<StartupFailure> failure;
+    const std::optional<StartupFailure>& failure() const { return failure_; }
 
 private:
     void abandonStartup(StartupFailure::Kind kind);
@@ -115,6 +111,19 @@ private:
     bool sizeWindowBuffer(const FramePlan& plan);
     PictureKey picture() const;
 
+    Settings settings_;
+    std::optional<StartupFailure> failure_;
+    std::vector<ScheduleEntry> schedule_;
+    bool running_ = false;
+    std::int32_t currentIndex_ = 0;
+    bool paused_ = false;
+    // The presentation's time: whole milliseconds, never past endMs_.
+    std::uint32_t nowMs_ = 0;
+    std::uint32_t endMs_ = 0;
+    std::uint32_t musicLengthMs_ = 0;
+    audio::System* system_ = nullptr;
+    audio::Sound* sound_ = nullptr;
+    audio::Channel* channel_ = nullptr;
     // The clock start() or run() uses when given none.
     std::unique_ptr<FrameClock> ownClock_;
     // While playing: the clock the frames take their time from.
@@ -126,7 +135,7 @@ private:
     FramePacer pacer_;
     TimeBarTimer timeBarTimer_;
     std::uint32_t seeks_ = 0;
-    std::optional<std::pair<int, int>> pointer_;
+    Input input_;
     // The window's buffer as last sized, where the window brings it up, and
     // how many frames from then on the pacer is not told of.
     std::array<int, 2> bufferSize_{};

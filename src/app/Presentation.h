@@ -22,7 +22,7 @@ public:
     Demo& demo() { return demo_; }
 
     // Why it cannot play: set once built, or once started.
-    const std::optional<StartupFailure>& failure() const { return demo_.failure; }
+    const std::optional<StartupFailure>& failure() const { return demo_.failure(); }
 
 private:
     Demo demo_;

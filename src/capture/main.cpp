@@ -211,7 +211,7 @@ int runCapture(const Options& options) {
                                ? shardSpan(total, options.shard->index, options.shard->count)
                                : FrameSpan{0, total};
     // A shard starts at its first frame, as if played to there.
-    demo.settings.startMs = frameMs(range->fromMs, span.first, options.fps);
+    demo.startAt(frameMs(range->fromMs, span.first, options.fps));
     std::string error;
     std::unique_ptr<FrameSink> sink = openFrameSink(options, *range, span.first, error);
     if (!sink) {

@@ -7,7 +7,7 @@
 
 #include "platform/GlfwContext.h"
 #include "platform/StopSignal.h"
-#include "platform/WindowCallbacks.h"
+#include "platform/WindowEvents.h"
 
 namespace window {
 namespace {
@@ -19,7 +19,6 @@ struct State {
     // Setting a title wakes the event loop (the window system notifies its
     // change), so an unchanged one is not set again.
     std::string title;
-    int wheel = 0;
     // Kept from the events, so that a click is taken where its button went
     // down even when the pointer has moved on before the events are handled.
     int cursorX = 0;
@@ -39,7 +38,7 @@ struct State {
     // Asked of the window system as the window opens or changes monitor:
     // each asking is a round trip to the X server.
     int refreshRate = 0;
-    Callbacks callbacks;
+    EventHandler handler;
 };
 
 State state;
@@ -77,49 +76,42 @@ void onWindowSize(GLFWwindow*, int width, int height) {
 }
 
 void onFramebufferSize(GLFWwindow*, int width, int height) {
-    if (state.callbacks.size) {
-        state.callbacks.size(width, height);
-    }
+    Event event{Event::Kind::resize};
+    event.width = width;
+    event.height = height;
+    deliver(event);
 }
 
 void onKey(GLFWwindow*, int key, int, int action, int) {
-    if (action == GLFW_REPEAT || !state.callbacks.key) {
+    if (action == GLFW_REPEAT) {
         return;
     }
-    state.callbacks.key(translateKey(key), action == GLFW_PRESS ? press : release);
+    Event event{Event::Kind::key};
+    event.key = translateKey(key);
+    event.action = action == GLFW_PRESS ? press : release;
+    deliver(event);
 }
 
 void onMouseButton(GLFWwindow*, int button, int action, int) {
-    if (state.callbacks.mouseButton) {
-        state.callbacks.mouseButton(button, action == GLFW_PRESS ? press : release);
-    }
+    Event event{Event::Kind::button};
+    event.button = button;
+    event.action = action == GLFW_PRESS ? press : release;
+    deliver(event);
 }
 
 void onCursorPos(GLFWwindow*, double x, double y) {
     state.cursorX = static_cast<int>(x);
     state.cursorY = static_cast<int>(y);
-    if (state.callbacks.mousePos) {
-        state.callbacks.mousePos(state.cursorX, state.cursorY);
-    }
-}
-
-void onScroll(GLFWwindow*, double, double yOffset) {
-    state.wheel += static_cast<int>(yOffset);
-    if (state.callbacks.mouseWheel) {
-        state.callbacks.mouseWheel(state.wheel);
-    }
-}
-
-void onChar(GLFWwindow*, unsigned int codepoint) {
-    if (state.callbacks.character) {
-        state.callbacks.character(static_cast<int>(codepoint), press);
-    }
+    Event event{Event::Kind::move};
+    event.x = state.cursorX;
+    event.y = state.cursorY;
+    deliver(event);
 }
 
 }  // namespace
 
-Callbacks& callbacks() {
-    return state.callbacks;
+EventHandler& eventHandler() {
+    return state.handler;
 }
 
 bool framebufferSize(int* width, int* height) {
@@ -136,10 +128,6 @@ bool cursorPosition(int* x, int* y) {
     }
     getMousePos(x, y);
     return true;
-}
-
-int wheelPosition() {
-    return state.wheel;
 }
 
 bool init() {
@@ -177,8 +165,6 @@ bool open(int width, int height, int redBits, int greenBits, int blueBits, int a
     glfwSetKeyCallback(state.handle, onKey);
     glfwSetMouseButtonCallback(state.handle, onMouseButton);
     glfwSetCursorPosCallback(state.handle, onCursorPos);
-    glfwSetScrollCallback(state.handle, onScroll);
-    glfwSetCharCallback(state.handle, onChar);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
+
 // One window with its GL context, driven by plain calls in the style of the
-// classic single-window interface: callbacks take plain integers, the size and
-// cursor callbacks fire once when registered, events are processed inside
-// swapBuffers, key repeats are dropped. Printable keys arrive as their
-// upper-case character; of the others Esc, the arrows Left and Right and Home
-// have codes of their own, the rest arrive as -1.
+// classic single-window interface: input arrives as one kind of event through
+// one handler, which is told the size and the cursor once when it is set;
+// events are processed inside swapBuffers, key repeats are dropped. Printable
+// keys arrive as their upper-case character; of the others Esc, the arrows
+// Left and Right and Home have codes of their own, the rest arrive as -1.
 namespace window {
 
 constexpr int keySpace = 32;
@@ -22,12 +24,21 @@ constexpr int mouseButtonMiddle = 2;
 
 enum class Mode { windowed, fullscreen, hidden };
 
-using SizeCallback = void (*)(int width, int height);
-using KeyCallback = void (*)(int key, int action);
-using MouseButtonCallback = void (*)(int button, int action);
-using MousePosCallback = void (*)(int x, int y);
-using MouseWheelCallback = void (*)(int position);
-using CharCallback = void (*)(int character, int action);
+// What happened, with the fields of its kind: a resize's new size in pixels,
+// a key or a button with press or release, a cursor's position in screen
+// coordinates (the unit of getWindowSize).
+struct Event {
+    enum class Kind { resize, key, button, move };
+    Kind kind = Kind::key;
+    int key = -1;
+    int button = mouseButtonLeft;
+    int action = press;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+using EventHandler = std::function<void(const Event& event)>;
 
 // init, open and loadGlEntryPoints return false on failure; lastError() then
 // says what the window system reported.
@@ -38,12 +49,9 @@ bool loadGlEntryPoints();
 const char* lastError();
 
 void setTitle(const char* title);
-void setSizeCallback(SizeCallback callback);
-void setKeyCallback(KeyCallback callback);
-void setMouseButtonCallback(MouseButtonCallback callback);
-void setMousePosCallback(MousePosCallback callback);
-void setMouseWheelCallback(MouseWheelCallback callback);
-void setCharCallback(CharCallback callback);
+// Every event from now on goes to `handler` (none with an empty one); an open
+// window tells it its size and the cursor's position at once.
+void setEventHandler(EventHandler handler);
 
 // False once the window has been asked to close (by the window system or by a
 // signal to stop); the GL context stays usable until terminate so that GL

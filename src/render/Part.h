@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class Renderer;
+
 // A scene as the driver sees it. Times are demo milliseconds from the start
 // of the presentation. leave, rewind and release must be harmless when repeated.
 class Part {
@@ -14,7 +16,8 @@ public:
     }
     virtual void release() {}
     virtual void enter(std::uint32_t) {}
-    virtual void render(std::uint32_t ms) = 0;
+    // Draws the picture at `ms` through `renderer`.
+    virtual void render(std::uint32_t ms, Renderer& renderer) = 0;
     virtual void leave() {}
     // The presentation starts again: whatever the part kept of its earlier
     // visits is forgotten, so the next one plays as the first did.

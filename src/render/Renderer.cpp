@@ -16,8 +16,6 @@ constexpr GLfloat quad[6][4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1},
 
 }  // namespace
 
-Renderer* Renderer::instance = nullptr;
-
 Renderer::Renderer() : reducedTarget_(GL_RGBA16F), widenedTarget_(GL_RGBA16F), still_(GL_RGBA8) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -27,13 +25,11 @@ Renderer::Renderer() : reducedTarget_(GL_RGBA16F), widenedTarget_(GL_RGBA16F), s
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
     glBindVertexArray(0);
-    instance = this;
 }
 
 Renderer::~Renderer() {
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-    instance = nullptr;
 }
 
 void Renderer::windowResized(int width, int height) {

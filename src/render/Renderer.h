@@ -42,13 +42,10 @@ public:
     // texture limits), in pixels.
     static int largestSide();
 
-    static Renderer* instance;
-
     std::array<float, 4> resolution{};
     // The window brings a smaller buffer up to its size itself, so the scenes
     // need their variant that draws straight into one (FramePlan).
     bool windowBringsUp = false;
-    std::uint32_t songLengthMs = 0;
     std::uint32_t vertexArray = 0;
     std::uint32_t vertexBuffer = 0;
     FramePlan plan;

@@ -11,9 +11,7 @@
 
 namespace {
 
-constexpr GLenum glShaderTypes[shaderStageCount] = {GL_VERTEX_SHADER, GL_TESS_CONTROL_SHADER,
-                                                    GL_TESS_EVALUATION_SHADER, GL_GEOMETRY_SHADER,
-                                                    GL_FRAGMENT_SHADER};
+constexpr GLenum glShaderTypes[shaderStageCount] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
 
 // GL logs span several lines; the report must stay on one.
 std::string oneLine(std::string text) {
@@ -35,16 +33,11 @@ std::string readLog(GLuint object, GetLength getLength, GetLog getLog) {
 
 }  // namespace
 
-ShaderProgram* ShaderProgram::lastBound = nullptr;
-
 ShaderProgram::~ShaderProgram() {
     for (std::uint32_t shader : shaders) {
         glDeleteShader(shader);
     }
     glDeleteProgram(programObject);
-    if (lastBound == this) {
-        lastBound = nullptr;
-    }
 }
 
 bool ShaderProgram::compile(ShaderStage stage, const char* source) {
@@ -85,12 +78,7 @@ bool ShaderProgram::link() {
 }
 
 void ShaderProgram::bind() {
-    if (lastBound && lastBound != this) {
-        lastBound->bound = false;
-    }
     glUseProgram(programObject);
-    bound = true;
-    lastBound = this;
 }
 
 bool buildSceneProgram(ShaderProgram& program, const char* fragmentSource, const char* sceneName,

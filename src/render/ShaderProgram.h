@@ -21,9 +21,6 @@ public:
     void bind();
     const std::string& infoLog() const { return log_; }
 
-    static ShaderProgram* lastBound;
-
-    bool bound = false;
     std::uint32_t programObject = 0;
     std::array<std::uint32_t, shaderStageCount> shaders{};
     std::int32_t resolutionLocation = -1;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The programmable stages in pipeline order; they index a program's shader slots.
-enum class ShaderStage { vertex, tessellationControl, tessellationEvaluation, geometry, fragment };
+// The programmable stages a program has, in pipeline order; they index its shader slots.
+enum class ShaderStage { vertex, fragment };
 
-constexpr int shaderStageCount = 5;
+constexpr int shaderStageCount = 2;

@@ -11,8 +11,7 @@ bool ScenePart::init() {
         return false;
     }
     if (!buildSceneProgram(program, stage->c_str(), scene.name, initError) ||
-        !variants.build(stage->c_str(), scene.name, initError,
-                        Renderer::instance->windowBringsUp)) {
+        !variants.build(stage->c_str(), scene.name, initError, windowBringsUp)) {
         return false;
     }
     initialized = true;
@@ -27,7 +26,7 @@ void ScenePart::rewind() {
     activations = 0;
 }
 
-void ScenePart::render(std::uint32_t ms) {
+void ScenePart::render(std::uint32_t ms, Renderer& renderer) {
     const double aheadSec = activations >= 2 ? timeline::seconds(scene.laterVisitAheadMs) : 0.0;
-    Renderer::instance->drawScene(program, variants, secondsFromMs(ms, aheadSec));
+    renderer.drawScene(program, variants, secondsFromMs(ms, aheadSec));
 }

@@ -35,7 +35,7 @@ public:
     NotingPart(std::string name, std::vector<Call>& calls) : name(std::move(name)), calls(calls) {}
 
     void enter(std::uint32_t ms) override { calls.push_back({name + ".enter", ms}); }
-    void render(std::uint32_t ms) override { calls.push_back({name + ".render", ms}); }
+    void render(std::uint32_t ms, Renderer&) override { calls.push_back({name + ".render", ms}); }
 
 private:
     std::string name;
@@ -61,12 +61,12 @@ CaptureRun capture(std::uint32_t fromMs, std::uint32_t toMs, std::uint32_t fps,
     // As the capture does: the shard starts at its first frame.
     settings.startMs = frameMs(fromMs, span.first, fps);
     Demo demo(settings);
-    EXPECT_FALSE(demo.failure);
-    EXPECT_NE(demo.sound, nullptr);
-    if (!demo.sound) {
+    EXPECT_FALSE(demo.failure());
+    EXPECT_TRUE(demo.hasMusic());
+    if (!demo.hasMusic()) {
         return run;
     }
-    run.resolution = Renderer::instance->resolution;
+    run.resolution = demo.renderer()->resolution;
     run.musicMs = demo.musicLengthMs();
     NotingPart tunnel("tunnel", run.calls);
     NotingPart lattice("lattice", run.calls);
@@ -173,7 +173,7 @@ TEST(CaptureDriverTest, CountsMusicOfOddLengthByItsFramesCutAsTheDemoDoes) {
         Settings settings;
         settings.musicPath = makeOddLengthMusic(dir, VURNTALVEK_SOUNDTRACK_TOOL, length);
         const Demo demo(settings);
-        ASSERT_NE(demo.sound, nullptr);
+        ASSERT_TRUE(demo.hasMusic());
         EXPECT_EQ(demo.musicLengthMs(), length.ms) << length.seconds << " s";
     }
 }

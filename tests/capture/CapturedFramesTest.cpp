@@ -102,7 +102,7 @@ protected:
 
     std::vector<std::uint8_t> render(Part& part, std::uint32_t ms, float scale = 1.0f) {
         gl().renderer().plan = FramePlan{scale};
-        part.render(ms);
+        part.render(ms, gl().renderer());
         return topFirstRgb(gl().readPixels());
     }
 
@@ -117,7 +117,7 @@ protected:
         renderer.resolution = {static_cast<float>(large.width()),
                                static_cast<float>(large.height()), 0.0f, 0.0f};
         renderer.plan = FramePlan{scale};
-        part.render(ms);
+        part.render(ms, renderer);
         const std::vector<std::uint8_t> samples = large.readPixels();
         renderer.resolution = {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
         gl().target().bind();

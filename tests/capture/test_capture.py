@@ -980,9 +980,13 @@ class MemoryTest(CaptureTestCase):
             resource.setrlimit(resource.RLIMIT_AS, (1_600_000_000, 1_600_000_000))
 
         out = self.path("frames")
+        # Mesa's software renderer starts a thread (and so a malloc arena) a
+        # core: with two, as on a small machine, the memory runs out while
+        # drawing whatever the cores, not already while the music is opened.
+        env = dict(os.environ, LP_NUM_THREADS="2")
         # The lattice, which draws such a frame in seconds, not the tunnel's minute.
         result = run("--width", "8192", "--height", "8192", "--fps", "1", "--from", "30",
-                     "--to", "31", "--music", MUSIC, out, preexec_fn=limit_memory)
+                     "--to", "31", "--music", MUSIC, out, env=env, preexec_fn=limit_memory)
         self.assert_one_error_line(result, 1, "ran out of memory",
                                    "give a smaller --width, --height or --supersample")
         self.assertEqual(os.listdir(out), [DESCRIPTION])

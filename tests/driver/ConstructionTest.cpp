@@ -17,8 +17,9 @@ TEST_F(ConstructionTest, OpensMusicThenWindowThenRendererThenHandlers) {
     fake::audioState().lengthMs = 78000;
     {
         Demo demo;
-        EXPECT_EQ(Demo::instance, &demo);
-        EXPECT_FALSE(demo.failure);
+        // The window's input goes to this demo.
+        EXPECT_TRUE(fake::windowState().handler);
+        EXPECT_FALSE(demo.failure());
         const std::vector<std::string> expected = {
             "audio.createSystem",
             "audio.init 1",
@@ -27,28 +28,22 @@ TEST_F(ConstructionTest, OpensMusicThenWindowThenRendererThenHandlers) {
             "window.open 1280x720 8880 depth 32 stencil 0 fullscreen",
             "window.loadGl",
             "renderer.create",
-            "window.sizeCallback",
-            "window.keyCallback",
-            "window.mouseButtonCallback",
-            "window.mousePosCallback",
-            "window.mouseWheelCallback",
-            "window.charCallback",
+            "window.eventHandler",
             "audio.getLength",
         };
         EXPECT_EQ(fake::log(), expected);
         EXPECT_EQ(fake::windowState().titles, std::vector<std::string>{"VurnTalvek"});
-        ASSERT_NE(Renderer::instance, nullptr);
-        // The size handler ran at registration with the real window's size.
-        EXPECT_EQ(Renderer::instance->resolution, (std::array<float, 4>{1024, 600, 0, 0}));
-        EXPECT_EQ(Renderer::instance->songLengthMs, 78000u);
-        EXPECT_NE(demo.sound, nullptr);
+        ASSERT_NE(demo.renderer(), nullptr);
+        // The handler was told the real window's size as it was set.
+        EXPECT_EQ(demo.renderer()->resolution, (std::array<float, 4>{1024, 600, 0, 0}));
+        EXPECT_EQ(demo.musicLengthMs(), 78000u);
+        EXPECT_TRUE(demo.hasMusic());
         fake::log().clear();
     }
     const std::vector<std::string> teardown = {"renderer.delete", "audio.releaseSystem",
                                                "window.terminate"};
     EXPECT_EQ(fake::log(), teardown);
-    EXPECT_EQ(Demo::instance, nullptr);
-    EXPECT_EQ(Renderer::instance, nullptr);
+    EXPECT_FALSE(fake::windowState().handler);
 }
 
 // The entry of the log that starts with `prefix`, or an empty text.
@@ -75,8 +70,8 @@ TEST_F(ConstructionTest, OpensTheWindowOfTheSettingsSizeAsAWindowOrFullScreen) {
     fake::windowState().openSucceeds = false;
     const Demo demo(settings);
     EXPECT_EQ(logged("window.open"), "window.open 800x600 8880 depth 32 stencil 0 fullscreen");
-    ASSERT_TRUE(demo.failure);
-    EXPECT_EQ(describe(*demo.failure, settings),
+    ASSERT_TRUE(demo.failure());
+    EXPECT_EQ(describe(*demo.failure(), settings),
               "cannot open the 800x600 OpenGL window (fake failure)");
 }
 
@@ -84,9 +79,9 @@ TEST_F(ConstructionTest, MissingMusicLeavesSoundNullAndLengthZero) {
     fake::audioState().soundLoads = false;
     fake::audioState().lengthMs = 5000;
     Demo demo;
-    EXPECT_EQ(demo.sound, nullptr);
-    EXPECT_FALSE(demo.failure);
-    EXPECT_EQ(Renderer::instance->songLengthMs, 0u);
+    EXPECT_FALSE(demo.hasMusic());
+    EXPECT_FALSE(demo.failure());
+    EXPECT_EQ(demo.musicLengthMs(), 0u);
 }
 
 TEST_F(ConstructionTest, MusicThatMustPlayButCannotOpensNoWindow) {
@@ -95,13 +90,13 @@ TEST_F(ConstructionTest, MusicThatMustPlayButCannotOpensNoWindow) {
     settings.requireMusic = true;
     {
         const Demo demo(settings);
-        EXPECT_EQ(demo.sound, nullptr);
-        ASSERT_TRUE(demo.failure);
-        EXPECT_EQ(demo.failure->kind, StartupFailure::Kind::music);
-        EXPECT_EQ(describe(*demo.failure, settings),
+        EXPECT_FALSE(demo.hasMusic());
+        ASSERT_TRUE(demo.failure());
+        EXPECT_EQ(demo.failure()->kind, StartupFailure::Kind::music);
+        EXPECT_EQ(describe(*demo.failure(), settings),
                   "cannot play \"mavko_boost.mp3\": no such file");
-        EXPECT_EQ(Demo::instance, nullptr);
-        EXPECT_EQ(Renderer::instance, nullptr);
+        EXPECT_FALSE(fake::windowState().handler);
+        EXPECT_EQ(demo.renderer(), nullptr);
         EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.createSystem", "audio.init 1",
                                                          "audio.createSound mavko_boost.mp3"}));
         fake::log().clear();
@@ -118,17 +113,17 @@ TEST_F(ConstructionTest, AWindowLargerThanTheGlDrawsIsGivenUp) {
         fake::windowState().framebufferHeight = height;
         const Demo demo;
         if (!refused) {
-            EXPECT_FALSE(demo.failure);
-            EXPECT_NE(Renderer::instance, nullptr);
+            EXPECT_FALSE(demo.failure());
+            EXPECT_NE(demo.renderer(), nullptr);
             continue;
         }
-        ASSERT_TRUE(demo.failure);
+        ASSERT_TRUE(demo.failure());
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         EXPECT_EQ(
-            describe(*demo.failure, demo.settings),
+            describe(*demo.failure(), demo.settings()),
             "a window of " + size + " pixels is more than this OpenGL draws (8192 a side at most)");
-        EXPECT_EQ(Demo::instance, nullptr);
-        EXPECT_EQ(Renderer::instance, nullptr);
+        EXPECT_FALSE(fake::windowState().handler);
+        EXPECT_EQ(demo.renderer(), nullptr);
         EXPECT_EQ(fake::log().back(), "window.terminate");
     }
 }
@@ -152,22 +147,22 @@ TEST_P(StartupFailureTest, AbandonsStartupAndSaysWhatFailed) {
     fake::windowState().glLoads = failure.glLoads;
     {
         Demo demo;
-        ASSERT_TRUE(demo.failure);
-        EXPECT_EQ(demo.failure->kind, failure.kind);
-        EXPECT_EQ(describe(*demo.failure, demo.settings), failure.message);
-        EXPECT_EQ(Demo::instance, nullptr);
-        EXPECT_EQ(Renderer::instance, nullptr);
+        ASSERT_TRUE(demo.failure());
+        EXPECT_EQ(demo.failure()->kind, failure.kind);
+        EXPECT_EQ(describe(*demo.failure(), demo.settings()), failure.message);
+        EXPECT_FALSE(fake::windowState().handler);
+        EXPECT_EQ(demo.renderer(), nullptr);
         EXPECT_EQ(fake::log().back(), "window.terminate");
         for (const std::string& call : fake::log()) {
             EXPECT_NE(call, "audio.getLength");
             EXPECT_NE(call, "renderer.create");
-            EXPECT_NE(call, "window.sizeCallback");
+            EXPECT_NE(call, "window.eventHandler");
         }
         fake::log().clear();
     }
     // The music, opened first, goes with the Demo.
     EXPECT_EQ(fake::log(), (std::vector<std::string>{"audio.releaseSystem", "window.terminate"}));
-    EXPECT_EQ(Demo::instance, nullptr);
+    EXPECT_FALSE(fake::windowState().handler);
 }
 
 INSTANTIATE_TEST_SUITE_P(

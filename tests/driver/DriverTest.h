@@ -32,9 +32,50 @@ protected:
         };
     }
 
+    // Hands `event` to the window's handler, as the window does inside a swap.
+    static void deliver(const window::Event& event) { fake::windowState().handler(event); }
+
+    static void key(int key, int action) {
+        window::Event event{window::Event::Kind::key};
+        event.key = key;
+        event.action = action;
+        deliver(event);
+    }
+
     static void press(int key) {
-        fake::windowState().key(key, window::press);
-        fake::windowState().key(key, window::release);
+        DriverTest::key(key, window::press);
+        DriverTest::key(key, window::release);
+    }
+
+    static void button(int button, int action) {
+        window::Event event{window::Event::Kind::button};
+        event.button = button;
+        event.action = action;
+        deliver(event);
+    }
+
+    // The cursor moves to (x, y), in screen coordinates.
+    static void moveTo(int x, int y) {
+        fake::windowState().mouseX = x;
+        fake::windowState().mouseY = y;
+        window::Event event{window::Event::Kind::move};
+        event.x = x;
+        event.y = y;
+        deliver(event);
+    }
+
+    // A left click at `x` across the window.
+    static void clickAt(int x) {
+        fake::windowState().mouseX = x;
+        button(window::mouseButtonLeft, window::press);
+        button(window::mouseButtonLeft, window::release);
+    }
+
+    static void resize(int width, int height) {
+        window::Event event{window::Event::Kind::resize};
+        event.width = width;
+        event.height = height;
+        deliver(event);
     }
 
     // The log without the window and renderer calls: what the parts and the

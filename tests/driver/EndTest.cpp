@@ -92,18 +92,18 @@ TEST_P(EndTest, TheEndOfTheMusicEndsTheShowOrTurnsItOver) {
     std::uint64_t pausedAt = 0;
     std::size_t turns = 0;
     fake::windowState().onSwap = [&] {
-        Demo& shown = *Demo::instance;
+        Demo& shown = demo;
         const std::uint64_t now = fake::timerState().now;
         ++frames;
         if (frames == 1 && before == Before::firstFrameAfterTheEnd) {
             fake::timerState().now += 600 * ticksPerMs;
         }
-        if (!done && shown.nowMs + 20 >= endMs && shown.nowMs < endMs) {
+        if (!done && shown.nowMs() + 20 >= endMs && shown.nowMs() < endMs) {
             if (before == Before::pause && pausedAt == 0) {
                 press(window::keySpace);
                 pausedAt = now;
             } else if (before == Before::seek) {
-                shown.seek(endMs - 3);
+                shown.seekTo(endMs - 3);
                 done = true;
             } else if (before == Before::stall) {
                 if (heard) {

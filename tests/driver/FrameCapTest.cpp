@@ -50,9 +50,9 @@ public:
         initialized = true;
         return true;
     }
-    void render(std::uint32_t ms) override {
+    void render(std::uint32_t ms, Renderer& renderer) override {
         times.push_back(ms);
-        scales.push_back(Renderer::instance->plan.scale);
+        scales.push_back(renderer.plan.scale);
     }
     std::vector<std::uint32_t> times;
     std::vector<float> scales;

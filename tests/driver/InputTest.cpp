@@ -4,35 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DriverTest.h"
-#include "RecordingPart.h"
-#include "app/Demo.h"
-#include "app/InputHandlers.h"
-#include "app/TimelineRows.h"
+#include "TimelineShow.h"
 #include "platform/Window.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// The presentation's own schedule, with T and V for the two scenes.
-class InputTest : public DriverTest {
-protected:
-    void SetUp() override {
-        DriverTest::SetUp();
-        fake::audioState().lengthMs = 78000;
-        demo = std::make_unique<Demo>();
-        addTimelineRows(*demo, {&t, &v});
-        demo->endMs = 78000;
-        demo->channel = reinterpret_cast<audio::Channel*>(&channelStandIn);
-        fake::log().clear();
-    }
-
-    RecordingPart t{"T"};
-    RecordingPart v{"V"};
-    int channelStandIn = 0;
-    std::unique_ptr<Demo> demo;
-};
+using InputTest = TimelineShow;
 
 struct SeekCase {
     const char* name;
@@ -46,11 +24,12 @@ class SeekTest : public InputTest, public ::testing::WithParamInterface<SeekCase
 
 TEST_P(SeekTest, MovesClockMusicAndRowTogether) {
     const SeekCase& c = GetParam();
-    demo->currentIndex = c.fromIndex;
-    demo->seek(c.target);
+    const ScheduleEntry& from = demo->schedule()[static_cast<std::size_t>(c.fromIndex)];
+    placeAt(c.fromIndex, from.start + (from.end - from.start) / 2);
+    demo->seekTo(c.target);
 
-    EXPECT_EQ(demo->nowMs, c.target);
-    EXPECT_EQ(demo->currentIndex, c.toIndex);
+    EXPECT_EQ(demo->nowMs(), c.target);
+    EXPECT_EQ(demo->currentRow(), c.toIndex);
     Calls expected = {"audio.setPosition " + std::to_string(c.target)};
     expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
     EXPECT_EQ(partAndMusicCalls(), expected);
@@ -71,17 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputTest, SeekWithoutRowsMovesOnlyClockAndMusic) {
     demo->clear();
-    demo->seek(1234);
-    EXPECT_EQ(demo->nowMs, 1234u);
+    demo->seekTo(1234);
+    EXPECT_EQ(demo->nowMs(), 1234u);
     EXPECT_EQ(partAndMusicCalls(), Calls{"audio.setPosition 1234"});
 }
 
 TEST_F(InputTest, SeekWhilePausedKeepsTheExactTargetAndThePause) {
-    demo->paused = true;
-    fake::audioState().paused = true;
-    demo->seek(1001);
-    EXPECT_EQ(demo->nowMs, 1001u);
-    EXPECT_TRUE(demo->paused);
+    pause();
+    ASSERT_TRUE(fake::audioState().paused);
+    demo->seekTo(1001);
+    EXPECT_EQ(demo->nowMs(), 1001u);
+    EXPECT_TRUE(demo->paused());
     EXPECT_TRUE(fake::audioState().paused);
     EXPECT_EQ(fake::audioState().positionMs, 1001u);
 }
@@ -97,14 +76,15 @@ class ScrubTest : public InputTest, public ::testing::WithParamInterface<ScrubCa
 
 TEST_P(ScrubTest, MapsTheWindowWidthOntoThePresentation) {
     const ScrubCase& c = GetParam();
-    demo->endMs = c.endMs;
-    demo->nowMs = 77;
-    scrubTo(c.x);
+    begin(c.endMs);
+    placeAt(0, 77);
+    clickAt(c.x);
     if (c.target) {
-        EXPECT_EQ(demo->nowMs, *c.target);
+        EXPECT_EQ(demo->nowMs(), *c.target);
+        ASSERT_FALSE(fake::log().empty());
         EXPECT_EQ(fake::log().front(), "audio.setPosition " + std::to_string(*c.target));
     } else {
-        EXPECT_EQ(demo->nowMs, 77u);
+        EXPECT_EQ(demo->nowMs(), 77u);
         EXPECT_TRUE(fake::log().empty());
     }
 }
@@ -123,13 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InputTest, ScrubDividesByTheWindowsWidthInTheCursorsUnitNotItsPixels) {
     // A window resized to 800 screen units, drawn at twice as many pixels.
     fake::windowState().windowWidth = 800;
-    onResize(1600, 900);
-    scrubTo(400);
-    EXPECT_EQ(demo->nowMs, 39000u);
-    scrubTo(801);
-    EXPECT_EQ(demo->nowMs, 39000u);
-    scrubTo(800);
-    EXPECT_EQ(demo->nowMs, 78000u);
+    resize(1600, 900);
+    clickAt(400);
+    EXPECT_EQ(demo->nowMs(), 39000u);
+    clickAt(801);
+    EXPECT_EQ(demo->nowMs(), 39000u);
+    clickAt(800);
+    EXPECT_EQ(demo->nowMs(), 78000u);
 }
 
 struct KeySeekCase {
@@ -145,15 +125,14 @@ class KeySeekTest : public InputTest, public ::testing::WithParamInterface<KeySe
 
 TEST_P(KeySeekTest, SeeksLikeAScrub) {
     const KeySeekCase& c = GetParam();
-    demo->currentIndex = c.fromIndex;
-    demo->nowMs = c.fromMs;
-    demo->paused = true;
-    onKey(c.key, window::release);
-    EXPECT_EQ(demo->nowMs, c.fromMs) << "a release does nothing";
-    onKey(c.key, window::press);
+    placeAt(c.fromIndex, c.fromMs);
+    pause();
+    key(c.key, window::release);
+    EXPECT_EQ(demo->nowMs(), c.fromMs) << "a release does nothing";
+    key(c.key, window::press);
 
-    EXPECT_EQ(demo->nowMs, c.target);
-    EXPECT_TRUE(demo->paused);
+    EXPECT_EQ(demo->nowMs(), c.target);
+    EXPECT_TRUE(demo->paused());
     Calls expected = {"audio.setPosition " + std::to_string(c.target)};
     expected.insert(expected.end(), c.partCalls.begin(), c.partCalls.end());
     EXPECT_EQ(partAndMusicCalls(), expected);
@@ -192,31 +171,29 @@ TEST_F(InputTest, HomeStartsTheShowOverFromWhereverItIs) {
         const char* left;
     };
     for (const Case& c : {Case{3, 60000, "V.leave"}, Case{0, 0, "T.leave"}}) {
-        demo->currentIndex = c.fromIndex;
-        demo->nowMs = c.fromMs;
-        demo->paused = true;
-        fake::log().clear();
-        onKey(window::keyHome, window::press);
+        placeAt(c.fromIndex, c.fromMs);
+        pause();
+        key(window::keyHome, window::press);
 
         Calls expected = {c.left};
         expected.insert(expected.end(), startOver.begin(), startOver.end());
         EXPECT_EQ(partAndMusicCalls(), expected) << "from " << c.fromMs;
-        EXPECT_EQ(demo->nowMs, 0u);
-        EXPECT_EQ(demo->currentIndex, 0);
-        EXPECT_TRUE(demo->paused);
+        EXPECT_EQ(demo->nowMs(), 0u);
+        EXPECT_EQ(demo->currentRow(), 0);
+        EXPECT_TRUE(demo->paused());
     }
 }
 
 TEST_F(InputTest, FSwitchesBetweenFullScreenAndAWindowOnEveryPress) {
     fake::windowState().fullscreen = true;
-    onKey(window::keyF, window::press);
-    onKey(window::keyF, window::release);
+    key(window::keyF, window::press);
+    key(window::keyF, window::release);
     EXPECT_FALSE(fake::windowState().fullscreen);
-    onKey(window::keyF, window::press);
+    key(window::keyF, window::press);
     EXPECT_TRUE(fake::windowState().fullscreen);
     EXPECT_EQ(fake::log(), (Calls{"window.setFullscreen 0", "window.setFullscreen 1"}));
-    EXPECT_FALSE(demo->paused);
-    EXPECT_EQ(demo->nowMs, 0u);
+    EXPECT_FALSE(demo->paused());
+    EXPECT_EQ(demo->nowMs(), 0u);
 }
 
 struct KeyCase {
@@ -232,10 +209,10 @@ class KeyTest : public InputTest, public ::testing::WithParamInterface<KeyCase> 
 
 TEST_P(KeyTest, OnlyPressesOfSpaceAndEscDoAnything) {
     const KeyCase& c = GetParam();
-    demo->running = true;
-    onKey(c.key, c.action);
-    EXPECT_EQ(demo->paused, c.paused);
-    EXPECT_EQ(demo->running, c.running);
+    ASSERT_TRUE(demo->running());
+    key(c.key, c.action);
+    EXPECT_EQ(demo->paused(), c.paused);
+    EXPECT_EQ(demo->running(), c.running);
     EXPECT_EQ(partAndMusicCalls(), c.audioCalls);
 }
 
@@ -251,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, SpaceTogglesPictureAndMusicOnEveryPress) {
-    onKey(window::keySpace, window::press);
-    onKey(window::keySpace, window::release);
-    onKey(window::keySpace, window::press);
-    EXPECT_FALSE(demo->paused);
+    key(window::keySpace, window::press);
+    key(window::keySpace, window::release);
+    key(window::keySpace, window::press);
+    EXPECT_FALSE(demo->paused());
     EXPECT_EQ(partAndMusicCalls(), (Calls{"audio.setPaused 1", "audio.setPaused 0"}));
 }
 
@@ -269,8 +246,8 @@ class ButtonTest : public InputTest, public ::testing::WithParamInterface<Button
 
 TEST_P(ButtonTest, OnlyALeftPressScrubsToTheCursor) {
     fake::windowState().mouseX = 640;
-    onMouseButton(GetParam().button, GetParam().action);
-    EXPECT_EQ(demo->nowMs, GetParam().seeks ? 39000u : 0u);
+    button(GetParam().button, GetParam().action);
+    EXPECT_EQ(demo->nowMs(), GetParam().seeks ? 39000u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,16 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, DragScrubsOnlyWhileTheLeftButtonIsHeldInsideTheWindow) {
-    onMouseMove(320, 5);
-    EXPECT_EQ(demo->nowMs, 0u);
+    moveTo(320, 5);
+    EXPECT_EQ(demo->nowMs(), 0u);
     fake::windowState().leftButton = window::press;
-    onMouseMove(320, 5);
-    EXPECT_EQ(demo->nowMs, 19500u);
-    onMouseMove(-40, 5);
-    onMouseMove(1300, 5);
-    EXPECT_EQ(demo->nowMs, 19500u);
-    onMouseMove(1280, 5);
-    EXPECT_EQ(demo->nowMs, 78000u);
+    moveTo(320, 5);
+    EXPECT_EQ(demo->nowMs(), 19500u);
+    moveTo(-40, 5);
+    moveTo(1300, 5);
+    EXPECT_EQ(demo->nowMs(), 19500u);
+    moveTo(1280, 5);
+    EXPECT_EQ(demo->nowMs(), 78000u);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(LoopTest, ASeekToTheEndStartsOverAndKeepsThePause) {
     fake::windowState().onSwap = [&] {
         paused();
         if (++swaps == 4) {
-            Demo::instance->seek(70);
+            demo.seekTo(70);
         } else if (swaps == 6) {
             press(window::keyEsc);
         }
@@ -113,8 +113,8 @@ TEST_F(LoopTest, ASeekToTheEndStartsOverAndKeepsThePause) {
                             "A.render(0)", "audio.stop"};
     EXPECT_EQ(callsSince("audio.setPaused 1"),
               joined({expected, {"audio.releaseSound", "B.leave", "A.release", "B.release"}}));
-    EXPECT_TRUE(demo.paused);
-    EXPECT_EQ(demo.nowMs, 0u);
+    EXPECT_TRUE(demo.paused());
+    EXPECT_EQ(demo.nowMs(), 0u);
     EXPECT_TRUE(fake::audioState().paused);
     EXPECT_EQ(fake::audioState().positionMs, 0u);
 }

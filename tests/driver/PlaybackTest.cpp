@@ -219,9 +219,9 @@ TEST_P(PlaybackRunTest, CallsTheMusicAndThePartsAsItShould) {
     } else {
         EXPECT_EQ(calls, run.calls);
     }
-    EXPECT_EQ(demo.endMs, run.endMs);
-    EXPECT_FALSE(demo.running);
-    EXPECT_EQ(demo.sound, nullptr);
+    EXPECT_EQ(demo.endMs(), run.endMs);
+    EXPECT_FALSE(demo.running());
+    EXPECT_FALSE(demo.hasMusic());
     if (run.titles) {
         const Calls& titles = fake::windowState().titles;
         ASSERT_GE(titles.size(), run.titles->size());
@@ -280,7 +280,7 @@ TEST_F(PlaybackTest, EmptyScheduleReturnsAtOnce) {
     fake::log().clear();
     EXPECT_TRUE(demo.run());
     EXPECT_TRUE(fake::log().empty());
-    EXPECT_FALSE(demo.running);
+    EXPECT_FALSE(demo.running());
     EXPECT_EQ(fake::windowState().titles, Calls{"VurnTalvek"});
 }
 
@@ -298,7 +298,7 @@ TEST_F(PlaybackTest, FailedInitStopsBeforeAnythingPlays) {
     EXPECT_FALSE(demo.run());
     EXPECT_EQ(partAndMusicCalls(), (Calls{"A.init", "B.init"}));
     EXPECT_TRUE(a.initialized);
-    EXPECT_FALSE(demo.running);
+    EXPECT_FALSE(demo.running());
 }
 
 TEST_F(PlaybackTest, PartInThreeRowsIsInitialisedOnceAndReleasedThrice) {
@@ -325,10 +325,10 @@ TEST_F(PlaybackTest, TheTitleCountsPastTwoToTheThirtyOneMilliseconds) {
     Demo demo;
     demo.addEntry(&a, 0, 3000000000u);
     int swaps = 0;
-    fake::windowState().onSwap = [&swaps] {
+    fake::windowState().onSwap = [&swaps, &demo] {
         if (++swaps == 1) {
             press(window::keySpace);
-            Demo::instance->seek(2500000000u);
+            demo.seekTo(2500000000u);
         } else {
             press(window::keyEsc);
         }

@@ -48,7 +48,7 @@ TEST_F(DriverTest, PresentationAlternatesTheScenesAtItsCutsUntilTheMusicEnds) {
         expected.push_back(std::string(part) + ".leave");
     }
     EXPECT_EQ(entriesAndLeaves(), expected);
-    EXPECT_EQ(demo.endMs, 78000u);
+    EXPECT_EQ(demo.endMs(), 78000u);
     EXPECT_EQ(fake::windowState().titles.back(), "VurnTalvek - 78000 / 78000");
 }
 
@@ -65,7 +65,7 @@ TEST_F(DriverTest, ShortMusicEndsInAnEarlierRowAndTheLastRowsPartIsStillLeft) {
 
     // Playback ends inside the lattice row; the tunnel of the last row is still left.
     const Calls calls = entriesAndLeaves();
-    EXPECT_EQ(demo.endMs, musicMs);
+    EXPECT_EQ(demo.endMs(), musicMs);
     EXPECT_EQ(calls, (Calls{"T.enter(0)", "T.leave", entered("L", latticeStart, 100), "T.leave"}));
 }
 

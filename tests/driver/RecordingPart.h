@@ -18,7 +18,9 @@ public:
     }
     void release() override { record("release"); }
     void enter(std::uint32_t ms) override { record("enter(" + std::to_string(ms) + ")"); }
-    void render(std::uint32_t ms) override { record("render(" + std::to_string(ms) + ")"); }
+    void render(std::uint32_t ms, Renderer&) override {
+        record("render(" + std::to_string(ms) + ")");
+    }
     void leave() override { record("leave"); }
     void rewind() override { record("rewind"); }
 

@@ -31,12 +31,12 @@ TEST_P(AddEntryTest, KeepsRowsOrderedByStartWithTheLatestFirstAmongEqualStarts) 
         demo.addEntry(&parts[row.part], row.start, row.end);
     }
     std::vector<int> order;
-    for (const ScheduleEntry& entry : demo.schedule) {
+    for (const ScheduleEntry& entry : demo.schedule()) {
         order.push_back(static_cast<int>(static_cast<RecordingPart*>(entry.part) - parts));
     }
     EXPECT_EQ(order, GetParam().expectedParts);
     for (const Row& row : GetParam().added) {
-        const ScheduleEntry& stored = demo.schedule[static_cast<std::size_t>(
+        const ScheduleEntry& stored = demo.schedule()[static_cast<std::size_t>(
             std::find(order.begin(), order.end(), row.part) - order.begin())];
         EXPECT_EQ(stored.start, row.start);
         EXPECT_EQ(stored.end, row.end);
@@ -63,7 +63,7 @@ TEST_F(DriverTest, ClearRemovesRowsWithoutTouchingParts) {
     demo.addEntry(&part, 10, 20);
     fake::log().clear();
     demo.clear();
-    EXPECT_TRUE(demo.schedule.empty());
+    EXPECT_TRUE(demo.schedule().empty());
     EXPECT_TRUE(fake::log().empty());
 }
 

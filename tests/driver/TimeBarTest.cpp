@@ -64,7 +64,7 @@ protected:
 
 TEST_F(TimeBarContentTest, MarksEveryCutOfThePresentationAndSaysNowOfAll) {
     playMusicOf(78000);
-    const TimeBarContent content = timeBarContent(64200, 78000, demo->schedule);
+    const TimeBarContent content = timeBarContent(64200, 78000, demo->schedule());
     EXPECT_EQ(content.text, "1:04.200 / 1:18.000");
     EXPECT_FLOAT_EQ(content.played, 64200.0f / 78000.0f);
     const std::vector<float> cuts = {25500.0f / 78000.0f, 47600.0f / 78000.0f, 53000.0f / 78000.0f,
@@ -77,7 +77,7 @@ TEST_F(TimeBarContentTest, MarksEveryCutOfThePresentationAndSaysNowOfAll) {
 
 TEST_F(TimeBarContentTest, ShortMusicShowsOnlyTheCutsBeforeItsEnd) {
     playMusicOf(30000);
-    const TimeBarContent content = timeBarContent(0, 30000, demo->schedule);
+    const TimeBarContent content = timeBarContent(0, 30000, demo->schedule());
     EXPECT_EQ(content.text, "0:00.000 / 0:30.000");
     EXPECT_EQ(content.played, 0.0f);
     ASSERT_EQ(content.cuts.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(TimeBarContentTest, ShortMusicShowsOnlyTheCutsBeforeItsEnd) {
 
 TEST_F(TimeBarContentTest, ATimePastTheEndShowsTheEnd) {
     playMusicOf(30000);
-    const TimeBarContent content = timeBarContent(30016, 30000, demo->schedule);
+    const TimeBarContent content = timeBarContent(30016, 30000, demo->schedule());
     EXPECT_EQ(content.text, "0:30.000 / 0:30.000");
     EXPECT_EQ(content.played, 1.0f);
 }
@@ -151,7 +151,7 @@ protected:
 TEST_F(TimeBarFramesTest, ASeekShowsTheBarOverTheSceneForTwoSeconds) {
     play(30, [](int swap) {
         if (swap == 3) {
-            Demo::instance->seek(5000);
+            clickAt(640);
         }
     });
     const std::vector<Calls> drawn = frames();
@@ -220,9 +220,9 @@ TEST_F(TimeBarFramesTest, APointerMoveShowsTheBarButWhereThePointerAlreadyWasDoe
     fake::windowState().mouseY = 30;
     play(12, [](int swap) {
         if (swap == 2) {
-            fake::windowState().mousePos(40, 30);
+            moveTo(40, 30);
         } else if (swap == 5) {
-            fake::windowState().mousePos(41, 30);
+            moveTo(41, 30);
         }
     });
     const std::vector<Calls> drawn = frames();
@@ -238,9 +238,9 @@ TEST_F(TimeBarFramesTest, WithoutTheSettingNoBarIsMadeOrDrawn) {
         if (swap == 2 || swap == 8) {
             press(window::keySpace);
         } else if (swap == 3) {
-            Demo::instance->seek(4000);
+            clickAt(512);
         } else if (swap == 4) {
-            fake::windowState().mousePos(300, 200);
+            moveTo(300, 200);
         }
     });
     for (const std::string& call : fake::log()) {

@@ -30,8 +30,8 @@ struct Drawn {
 
 class BufferPart : public Part {
 public:
-    void render(std::uint32_t) override {
-        const FramePlan& plan = Renderer::instance->plan;
+    void render(std::uint32_t, Renderer& renderer) override {
+        const FramePlan& plan = renderer.plan;
         drawn.push_back({fake::windowState().bufferWidth, fake::windowState().bufferHeight,
                          plan.scale, plan.broughtUpByWindow, plan.intoStill});
     }
@@ -95,7 +95,7 @@ TEST_F(WindowBufferTest, PlayingAWindowThatBringsUpGetsTheReducedPicturePausedTh
             if (++swaps == 3) {
                 press(window::keySpace);
             } else if (swaps == 5) {
-                demo.running = false;
+                demo.stop();
             }
         };
         demo.run();

@@ -46,12 +46,8 @@ struct WindowState {
     // Runs inside swapBuffers, where input is delivered.
     std::function<void()> onSwap;
 
-    window::SizeCallback size = nullptr;
-    window::KeyCallback key = nullptr;
-    window::MouseButtonCallback mouseButton = nullptr;
-    window::MousePosCallback mousePos = nullptr;
-    window::MouseWheelCallback mouseWheel = nullptr;
-    window::CharCallback character = nullptr;
+    // Where the input goes, as the window hands it over.
+    window::EventHandler handler;
 };
 WindowState& windowState();
 

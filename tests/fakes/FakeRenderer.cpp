@@ -3,8 +3,6 @@
 #include "render/TextureTarget.h"
 #include "render/TimeBarPainter.h"
 
-Renderer* Renderer::instance = nullptr;
-
 namespace fake {
 
 RendererState& rendererState() {
@@ -16,12 +14,10 @@ RendererState& rendererState() {
 
 Renderer::Renderer() : reducedTarget_(0), widenedTarget_(0), still_(0) {
     fake::log().push_back("renderer.create");
-    instance = this;
 }
 
 Renderer::~Renderer() {
     fake::log().push_back("renderer.delete");
-    instance = nullptr;
 }
 
 void Renderer::windowResized(int width, int height) {

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "FakePlatform.h"
 #include "platform/Window.h"
@@ -49,37 +50,20 @@ void setTitle(const char* title) {
     }
 }
 
-void setSizeCallback(SizeCallback callback) {
-    log().push_back("window.sizeCallback");
-    windowState().size = callback;
-    callback(windowState().framebufferWidth, windowState().framebufferHeight);
-}
-
-void setKeyCallback(KeyCallback callback) {
-    log().push_back("window.keyCallback");
-    windowState().key = callback;
-}
-
-void setMouseButtonCallback(MouseButtonCallback callback) {
-    log().push_back("window.mouseButtonCallback");
-    windowState().mouseButton = callback;
-}
-
-void setMousePosCallback(MousePosCallback callback) {
-    log().push_back("window.mousePosCallback");
-    windowState().mousePos = callback;
-    callback(windowState().mouseX, windowState().mouseY);
-}
-
-void setMouseWheelCallback(MouseWheelCallback callback) {
-    log().push_back("window.mouseWheelCallback");
-    windowState().mouseWheel = callback;
-    callback(0);
-}
-
-void setCharCallback(CharCallback callback) {
-    log().push_back("window.charCallback");
-    windowState().character = callback;
+void setEventHandler(EventHandler handler) {
+    log().push_back("window.eventHandler");
+    windowState().handler = std::move(handler);
+    if (!windowState().handler) {
+        return;
+    }
+    Event size{Event::Kind::resize};
+    size.width = windowState().framebufferWidth;
+    size.height = windowState().framebufferHeight;
+    windowState().handler(size);
+    Event cursor{Event::Kind::move};
+    cursor.x = windowState().mouseX;
+    cursor.y = windowState().mouseY;
+    windowState().handler(cursor);
 }
 
 bool isOpen() {
@@ -154,6 +138,7 @@ bool bringsUpSmallerBuffers() {
 void terminate() {
     log().push_back("window.terminate");
     windowState().open = false;
+    windowState().handler = nullptr;
 }
 
 }  // namespace window

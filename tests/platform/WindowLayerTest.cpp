@@ -15,20 +15,36 @@ namespace {
 
 std::vector<std::pair<int, int>> sizes;
 std::vector<std::pair<int, int>> positions;
-std::vector<int> wheels;
 // Cursor events and left presses in the order they were handled, each with
 // the position the layer gave for it.
 std::vector<std::string> pointerEvents;
+// The keys pressed.
+std::vector<int> keys;
 
-void recordPointerMove(int x, int y) {
-    pointerEvents.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-}
-void recordPress(int button, int action) {
-    if (button == window::mouseButtonLeft && action == window::press) {
-        int x = -1;
-        int y = -1;
-        window::getMousePos(&x, &y);
-        pointerEvents.push_back("press " + std::to_string(x) + "," + std::to_string(y));
+// Notes every event the layer hands over.
+void record(const window::Event& event) {
+    switch (event.kind) {
+        case window::Event::Kind::resize:
+            sizes.emplace_back(event.width, event.height);
+            break;
+        case window::Event::Kind::move:
+            positions.emplace_back(event.x, event.y);
+            pointerEvents.push_back("move " + std::to_string(event.x) + "," +
+                                    std::to_string(event.y));
+            break;
+        case window::Event::Kind::button:
+            if (event.button == window::mouseButtonLeft && event.action == window::press) {
+                int x = -1;
+                int y = -1;
+                window::getMousePos(&x, &y);
+                pointerEvents.push_back("press " + std::to_string(x) + "," + std::to_string(y));
+            }
+            break;
+        case window::Event::Kind::key:
+            if (event.action == window::press) {
+                keys.push_back(event.key);
+            }
+            break;
     }
 }
 
@@ -66,23 +82,13 @@ std::pair<int, int> windowSize() {
     return size;
 }
 
-void recordSize(int width, int height) {
-    sizes.emplace_back(width, height);
-}
-void recordPosition(int x, int y) {
-    positions.emplace_back(x, y);
-}
-void recordWheel(int position) {
-    wheels.push_back(position);
-}
-
 class WindowLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sizes.clear();
         positions.clear();
-        wheels.clear();
         pointerEvents.clear();
+        keys.clear();
         ASSERT_TRUE(window::init()) << window::lastError();
         ASSERT_TRUE(window::open(320, 200, 8, 8, 8, 0, 32, 0, window::Mode::windowed))
             << window::lastError();
@@ -91,13 +97,11 @@ protected:
     void TearDown() override { window::terminate(); }
 };
 
-TEST_F(WindowLayerTest, SizePositionAndWheelCallbacksFireOnceWhenRegistered) {
-    window::setSizeCallback(recordSize);
-    window::setMousePosCallback(recordPosition);
-    window::setMouseWheelCallback(recordWheel);
+TEST_F(WindowLayerTest, AHandlerIsToldTheSizeAndTheCursorOnceWhenSet) {
+    window::setEventHandler(record);
     EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{320, 200}}));
     EXPECT_EQ(positions.size(), 1u);
-    EXPECT_EQ(wheels, std::vector<int>{0});
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(WindowLayerTest, OpenWindowTakesTitlesAndSwapsUntilTerminated) {
@@ -137,8 +141,7 @@ TEST_F(WindowLayerTest, AStopSignalClosesTheWindowAndKeepsItsContextForTeardown)
 // under the pointer, as no other test draws on the display meanwhile.
 TEST_F(WindowLayerTest, AClickIsTakenWhereItsButtonWentDownThoughThePointerMovedOnSince) {
     window::setTitle("window-layer-click");
-    window::setMousePosCallback(recordPointerMove);
-    window::setMouseButtonCallback(recordPress);
+    window::setEventHandler(record);
     window::swapBuffers();
     const std::string id = run("xdotool search --sync --onlyvisible --name '^window-layer-click$'");
     ASSERT_FALSE(id.empty());
@@ -163,8 +166,7 @@ TEST_F(WindowLayerTest, AFullScreenWindowKnowsThePointerWhereItWasAndWhereItGoes
     ASSERT_TRUE(window::init()) << window::lastError();
     ASSERT_TRUE(window::open(1280, 720, 8, 8, 8, 0, 32, 0, window::Mode::fullscreen))
         << window::lastError();
-    window::setMousePosCallback(recordPointerMove);
-    window::setMouseButtonCallback(recordPress);
+    window::setEventHandler(record);
     for (int frame = 0; frame < 5; ++frame) {
         window::swapBuffersAndWait(0.05);
     }
@@ -204,14 +206,8 @@ TEST_F(WindowLayerTest, FullScreenCoversTheDisplayAndTheWindowComesBackAtItsSize
 }
 
 TEST_F(WindowLayerTest, ArrowsHomeAndLettersHaveTheirCodesAndOtherSpecialKeysNone) {
-    static std::vector<int> keys;
-    keys.clear();
     window::setTitle("window-layer-keys");
-    window::setKeyCallback([](int key, int action) {
-        if (action == window::press) {
-            keys.push_back(key);
-        }
-    });
+    window::setEventHandler(record);
     window::swapBuffers();
     const std::string id = run("xdotool search --sync --onlyvisible --name '^window-layer-keys$'");
     run("xdotool mousemove --sync --window " + id + " 10 10");

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "GlTest.h"
-#include "app/InputHandlers.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
 #include "render/VertexStage.h"
@@ -89,7 +88,7 @@ TEST_F(FullScreenPassTest, ShaderReceivesResolutionTimeAndPixelCentres) {
 
 TEST_F(FullScreenPassTest, ResizeHandlerUpdatesTheNextPassAndTheViewport) {
     auto program = build(uniformProbe);
-    onResize(20, 10);
+    gl().renderer().windowResized(20, 10);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 20, 10}));
@@ -177,30 +176,32 @@ TEST_F(FullScreenPassTest, VertexStagePassesPositionsThroughUnchanged) {
     glDeleteShader(shader);
 }
 
-TEST_F(FullScreenPassTest, BindTracksTheLastBoundProgram) {
+TEST_F(FullScreenPassTest, BindMakesTheProgramTheCurrentOne) {
     auto a = build(constantColour);
     auto b = build(uniformProbe);
+    const auto current = [] {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        return static_cast<std::uint32_t>(program);
+    };
     a->bind();
+    EXPECT_EQ(current(), a->programObject);
     b->bind();
-    EXPECT_FALSE(a->bound);
-    EXPECT_TRUE(b->bound);
-    EXPECT_EQ(ShaderProgram::lastBound, b.get());
+    EXPECT_EQ(current(), b->programObject);
+    EXPECT_NE(a->programObject, b->programObject);
     glUseProgram(0);
     b->bind();
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<std::uint32_t>(current), b->programObject);
-    EXPECT_FALSE(a->bound);
-    b.reset();
-    EXPECT_EQ(ShaderProgram::lastBound, nullptr);
+    EXPECT_EQ(current(), b->programObject);
+    glUseProgram(0);
 }
 
 TEST_F(FullScreenPassTest, DestructorDeletesShadersAndProgram) {
     auto program = build(constantColour);
     const std::uint32_t linked = program->programObject;
-    GLuint attached[shaderStageCount] = {};
+    // Room for more than it should have, so that an extra one would show.
+    GLuint attached[8] = {};
     GLsizei count = 0;
-    glGetAttachedShaders(linked, shaderStageCount, &count, attached);
+    glGetAttachedShaders(linked, 8, &count, attached);
     ASSERT_EQ(count, 2) << "the vertex and the fragment stage";
     program.reset();
     for (GLsizei i = 0; i < count; ++i) {

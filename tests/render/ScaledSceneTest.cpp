@@ -37,8 +37,8 @@ public:
         if (hasContext()) {
             // Also as a page's canvas draws them.
             gl().renderer().windowBringsUp = true;
-            tunnel = std::make_unique<ScenePart>(timeline::scene("tunnel"));
-            lattice = std::make_unique<ScenePart>(timeline::scene("lattice"));
+            tunnel = std::make_unique<ScenePart>(timeline::scene("tunnel"), true);
+            lattice = std::make_unique<ScenePart>(timeline::scene("lattice"), true);
             built = tunnel->init() && lattice->init();
             lattice->enter(0);
         }
@@ -70,7 +70,7 @@ protected:
     Pixels draw(const FramePlan& plan) {
         gl().renderer().plan = plan;
         Part* part = GetParam().tunnel ? static_cast<Part*>(tunnel.get()) : lattice.get();
-        part->render(GetParam().ms);
+        part->render(GetParam().ms, gl().renderer());
         return reading->readPixels();
     }
 
@@ -130,10 +130,10 @@ TEST_P(ScaledSceneTest, TheStillIsUprightAfterTheSceneDrewIntoTheWindow) {
         fresh.enter(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         gl().renderer().plan = FramePlan{scale};
-        fresh.render(GetParam().ms);
+        fresh.render(GetParam().ms, gl().renderer());
         glBindFramebuffer(GL_FRAMEBUFFER, gl().target().framebuffer());
         gl().renderer().plan = FramePlan{scale, true};
-        fresh.render(GetParam().ms);
+        fresh.render(GetParam().ms, gl().renderer());
         gl().renderer().showStill();
         EXPECT_EQ(reading->readPixels(), played);
     }

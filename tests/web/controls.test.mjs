@@ -14,7 +14,6 @@ async function drag(show, from, to) {
   await show.page.mouse.down();
   await show.page.mouse.move(Math.round(to * show.width), y, { steps: 4 });
   await show.page.mouse.up();
-  show.lastInput = Date.now();
 }
 
 const pointers = [

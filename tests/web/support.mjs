@@ -422,7 +422,6 @@ class Show {
     this.complaints = complaints;
     this.width = page.viewportSize().width;
     this.height = page.viewportSize().height;
-    this.lastInput = Date.now();
   }
 
   // The value of `expression` in the page; of the promise it gives, with `awaitPromise`.
@@ -527,18 +526,15 @@ class Show {
   // A finger's tap at (x, y), each a fraction of the window.
   async tap(x, y = 0.5) {
     await this.page.touchscreen.tap(Math.round(x * this.width), Math.round(y * this.height));
-    this.lastInput = Date.now();
   }
 
   // A tap on the control whose accessible name is `name`.
   async tapControl(name) {
     await this.page.getByRole('button', { name }).tap();
-    this.lastInput = Date.now();
   }
 
   async click(fraction) {
     await this.page.mouse.click(Math.round(fraction * this.width), Math.round(this.height / 2));
-    this.lastInput = Date.now();
   }
 
   // Where a pointer at `fraction` of the width puts a presentation of `end`
@@ -549,7 +545,6 @@ class Show {
 
   async key(name) {
     await this.page.keyboard.press(name);
-    this.lastInput = Date.now();
   }
 
   // Pauses with Space and gives the time the title holds. The frame that
@@ -574,10 +569,8 @@ class Show {
       { style: '#line, #controls { visibility: hidden; }' }));
   }
 
-  // The picture once the time bar has gone (2 s after the last input) and
-  // it has then held for `seconds`: the paused frame refined.
+  // The picture once it has held for `seconds`: the paused frame refined.
   async settledPixels(seconds) {
-    await sleep(this.lastInput + 2300 - Date.now());
     let previous = await this.pixels();
     const deadline = Date.now() + 30000;
     for (;;) {

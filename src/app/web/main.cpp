@@ -4,7 +4,6 @@
 // one), then a step of the Demo in every animation frame the browser asks
 // for, with the page's player controls over the picture in place of the
 // drawn time bar.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,10 +11,9 @@
 
 #include "TimeText.h"
 #include "app/AddressSettings.h"
-#include "app/InputHandlers.h"
+#include "app/PageCommands.h"
 #include "app/Presentation.h"
 #include "app/TimeBar.h"
-#include "platform/Window.h"
 #include "platform/web/Page.h"
 
 namespace {
@@ -97,8 +95,8 @@ bool ended() {
     return controlsShown && controlsShown->state == page::PlayState::ended;
 }
 
-// What the page's controls ask, as the keys would ask it, or a jump; once
-// ended, the play control plays it again.
+// What the page's controls ask of the transport; once ended, the play
+// control plays it again.
 void control(page::Control asked, std::uint32_t ms) {
     if (contextLost) {
         return;
@@ -109,20 +107,7 @@ void control(page::Control asked, std::uint32_t ms) {
         }
         return;
     }
-    switch (asked) {
-        case page::Control::playPause:
-            onKey(window::keySpace, window::press);
-            break;
-        case page::Control::back:
-            onKey(window::keyLeft, window::press);
-            break;
-        case page::Control::forward:
-            onKey(window::keyRight, window::press);
-            break;
-        case page::Control::seek:
-            presentation->demo().seek(std::min(ms, presentation->demo().endMs));
-            break;
-    }
+    applyPageControl(asked, ms, presentation->demo());
 }
 
 bool frame() {
@@ -135,11 +120,11 @@ bool frame() {
     }
     Demo& demo = presentation->demo();
     if (demo.step()) {
-        showControlsAt(demo.nowMs, demo.endMs,
-                       demo.paused ? page::PlayState::paused : page::PlayState::playing);
+        showControlsAt(demo.nowMs(), demo.endMs(),
+                       demo.paused() ? page::PlayState::paused : page::PlayState::playing);
         return true;
     }
-    const std::uint32_t endMs = demo.endMs;
+    const std::uint32_t endMs = demo.endMs();
     presentation.reset();
     showControlsAt(endMs, endMs, page::PlayState::ended);
     page::sayEnded("The presentation has ended.", playAgain);
@@ -157,8 +142,8 @@ void onContextChange(bool lost) {
             "It comes back when they are given back.");
         if (presentation) {
             const Demo& demo = presentation->demo();
-            interrupted = Interrupted{demo.nowMs, demo.running && !presentation->waitingForAGesture,
-                                      demo.paused};
+            interrupted = Interrupted{
+                demo.nowMs(), demo.running() && !presentation->waitingForAGesture, demo.paused()};
             // Its objects went with the context: their deletion does nothing now.
             presentation.reset();
         }

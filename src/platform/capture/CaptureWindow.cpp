@@ -51,22 +51,16 @@ const char* lastError() {
 
 void setTitle(const char*) {}
 
-// The driver's resolution and viewport become the capture size.
-void setSizeCallback(SizeCallback callback) {
-    if (callback && state.handle) {
-        callback(state.width, state.height);
+// The driver's resolution and viewport become the capture size; no other
+// input comes.
+void setEventHandler(EventHandler handler) {
+    if (handler && state.handle) {
+        Event resized{Event::Kind::resize};
+        resized.width = state.width;
+        resized.height = state.height;
+        handler(resized);
     }
 }
-
-void setKeyCallback(KeyCallback) {}
-
-void setMouseButtonCallback(MouseButtonCallback) {}
-
-void setMousePosCallback(MousePosCallback) {}
-
-void setMouseWheelCallback(MouseWheelCallback) {}
-
-void setCharCallback(CharCallback) {}
 
 // A stop signal ends the capture as closing a window ends the demo.
 bool isOpen() {

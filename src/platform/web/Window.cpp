@@ -8,24 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/WindowCallbacks.h"
+#include "platform/WindowEvents.h"
 #include "platform/web/Browser.h"
 #include "platform/web/PageInput.h"
 
 // The window on a page: a canvas that fills the browser's window, drawn at
 // its size in device pixels, with a WebGL 2 context. Input arrives between
-// animation frames; it is kept and handed to the callbacks inside
+// animation frames; it is kept and handed to the event handler inside
 // swapBuffers, as the classic interface does.
 namespace window {
 namespace {
 
 constexpr const char* canvas = "#canvas";
-
-struct Event {
-    enum class Kind { key, button, move } kind;
-    int first;
-    int second;
-};
 
 // The one window these calls act on.
 struct State {
@@ -52,10 +46,32 @@ struct State {
     int cursorX = 0;
     int cursorY = 0;
     bool leftDown = false;
-    Callbacks callbacks;
+    EventHandler handler;
 };
 
 State state;
+
+Event keyEvent(int key, int action) {
+    Event event{Event::Kind::key};
+    event.key = key;
+    event.action = action;
+    return event;
+}
+
+Event leftButtonEvent(int action) {
+    Event event{Event::Kind::button};
+    event.button = mouseButtonLeft;
+    event.action = action;
+    return event;
+}
+
+// The canvas fills the window: its position is the pointer's in the window.
+Event moveEvent(const EmscriptenMouseEvent& mouse) {
+    Event event{Event::Kind::move};
+    event.x = static_cast<int>(mouse.clientX);
+    event.y = static_cast<int>(mouse.clientY);
+    return event;
+}
 
 // Only the keys with a meaning; the page keeps the others (reload, tabs...).
 int translateKey(const EmscriptenKeyboardEvent& event) {
@@ -96,7 +112,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
         return EM_FALSE;
     }
     if (key != -1 && !event->repeat) {
-        state.events.push_back({Event::Kind::key, key, press});
+        state.events.push_back(keyEvent(key, press));
     }
     return key != -1;
 }
@@ -104,7 +120,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
     const int key = translateKey(*event);
     if (key != -1) {
-        state.events.push_back({Event::Kind::key, key, release});
+        state.events.push_back(keyEvent(key, release));
     }
     // A focused button is pressed by Space as the key comes up.
     return key != -1 && vurn_controls_focused() == 0;
@@ -119,23 +135,20 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
     if (event->button != 0) {
         return EM_FALSE;
     }
-    // The canvas fills the window: its position is the pointer's in the window.
-    state.events.push_back(
-        {Event::Kind::move, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
-    state.events.push_back({Event::Kind::button, mouseButtonLeft, press});
+    state.events.push_back(moveEvent(*event));
+    state.events.push_back(leftButtonEvent(press));
     return EM_FALSE;
 }
 
 EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* event, void*) {
     if (event->button == 0) {
-        state.events.push_back({Event::Kind::button, mouseButtonLeft, release});
+        state.events.push_back(leftButtonEvent(release));
     }
     return EM_FALSE;
 }
 
 EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* event, void*) {
-    state.events.push_back(
-        {Event::Kind::move, static_cast<int>(event->clientX), static_cast<int>(event->clientY)});
+    state.events.push_back(moveEvent(*event));
     return EM_FALSE;
 }
 
@@ -167,41 +180,31 @@ bool followWindowSize() {
 }
 
 void deliverEvents() {
-    if (followWindowSize() && state.callbacks.size) {
-        state.callbacks.size(state.pixelWidth, state.pixelHeight);
+    if (followWindowSize()) {
+        Event resized{Event::Kind::resize};
+        resized.width = state.pixelWidth;
+        resized.height = state.pixelHeight;
+        deliver(resized);
     }
-    // A callback may end the window's life; take the events first.
+    // A handler may end the window's life; take the events first.
     std::vector<Event> events;
     events.swap(state.events);
     for (const Event& event : events) {
-        switch (event.kind) {
-            case Event::Kind::key:
-                if (state.callbacks.key) {
-                    state.callbacks.key(event.first, event.second);
-                }
-                break;
-            case Event::Kind::button:
-                state.leftDown = event.second == press;
-                if (state.callbacks.mouseButton) {
-                    state.callbacks.mouseButton(event.first, event.second);
-                }
-                break;
-            case Event::Kind::move:
-                state.cursorX = event.first;
-                state.cursorY = event.second;
-                if (state.callbacks.mousePos) {
-                    state.callbacks.mousePos(event.first, event.second);
-                }
-                break;
+        if (event.kind == Event::Kind::button) {
+            state.leftDown = event.action == press;
+        } else if (event.kind == Event::Kind::move) {
+            state.cursorX = event.x;
+            state.cursorY = event.y;
         }
+        deliver(event);
     }
     deliverPageInput();
 }
 
 }  // namespace
 
-Callbacks& callbacks() {
-    return state.callbacks;
+EventHandler& eventHandler() {
+    return state.handler;
 }
 
 bool framebufferSize(int* width, int* height) {
@@ -214,11 +217,6 @@ bool cursorPosition(int* x, int* y) {
     *x = state.cursorX;
     *y = state.cursorY;
     return state.context != 0;
-}
-
-// A page has no wheel position to tell.
-int wheelPosition() {
-    return 0;
 }
 
 bool init() {

@@ -82,7 +82,7 @@ protected:
         gl().renderer().resolution = {static_cast<float>(f.width), static_cast<float>(f.height),
                                       0.0f, 0.0f};
         part->activations = f.activations;
-        part->render(f.ms);
+        part->render(f.ms, gl().renderer());
         const std::vector<std::uint8_t> bytes = gl().readPixels();
         std::vector<Rgba> pixels;
         for (int y = 0; y < f.height; ++y) {

@@ -47,7 +47,7 @@ TEST_F(VurnPartTimeTest, EveryEntryAfterTheFirstRunsFourSecondsAhead) {
         if (step.enters) {
             part.enter(step.ms);
         }
-        part.render(step.ms);
+        part.render(step.ms, gl().renderer());
         EXPECT_EQ(part.activations, step.activations);
         EXPECT_EQ(shaderTime(part), step.seconds);
     }
@@ -60,22 +60,22 @@ TEST_F(VurnPartTimeTest, ARewoundPartPlaysItsVisitsAsTheFirstTimeRound) {
         SCOPED_TRACE(pass);
         part.rewind();
         part.enter(25500);
-        part.render(30000);
+        part.render(30000, gl().renderer());
         EXPECT_EQ(shaderTime(part), 30.0f);
         part.enter(53000);
-        part.render(60000);
+        part.render(60000, gl().renderer());
         EXPECT_EQ(shaderTime(part), 64.0f);
     }
     part.rewind();
     part.rewind();
-    part.render(40000);
+    part.render(40000, gl().renderer());
     EXPECT_EQ(shaderTime(part), 40.0f);
 }
 
 TEST_F(VurnPartTimeTest, RenderBeforeAnyEntryUsesNoOffset) {
     ScenePart part(timeline::scene("lattice"));
     ASSERT_TRUE(part.init());
-    part.render(40000);
+    part.render(40000, gl().renderer());
     EXPECT_EQ(part.activations, 0u);
     EXPECT_EQ(shaderTime(part), 40.0f);
 }

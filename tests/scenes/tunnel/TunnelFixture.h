@@ -11,7 +11,7 @@ class TunnelFixture : public GlPartTest<timeline::sceneIndex("tunnel"), 48, 27> 
 protected:
     // Draws the frame for demo time ms and reads it back, bottom row first.
     static std::vector<std::uint8_t> frame(std::uint32_t ms) {
-        part->render(ms);
+        part->render(ms, gl().renderer());
         return gl().readPixels();
     }
 

@@ -57,7 +57,7 @@ std::vector<std::uint32_t> tunnelRowEdges() {
 TEST_F(TunnelPartTest, RenderHandsTheShaderTheDemoTimeItself) {
     // The opening, both returns and the end: no row-relative time, no offset.
     for (const std::uint32_t ms : tunnelRowEdges()) {
-        part->render(ms);
+        part->render(ms, gl().renderer());
         float seconds = -1.0f;
         glGetUniformfv(part->program.programObject, part->program.timeLocation, &seconds);
         EXPECT_EQ(seconds, static_cast<float>(ms / 1000.0)) << ms << " ms";
@@ -76,7 +76,7 @@ TEST_F(TunnelPartTest, MillisecondsBecomeSecondsUnsignedAndRoundedOnce) {
     // Past 2^31 ms a signed conversion would turn negative.
     for (const Case& c : {Case{0u, 0.0f}, Case{25500u, 25.5f}, Case{2147483648u, 2147483.75f},
                           Case{4294967295u, 4294967.5f}}) {
-        part->render(c.ms);
+        part->render(c.ms, gl().renderer());
         float seconds = -1.0f;
         glGetUniformfv(part->program.programObject, part->program.timeLocation, &seconds);
         EXPECT_EQ(seconds, c.seconds) << c.ms << " ms";
