@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "HeardOf.h"
 #include "RandomBytes.h"
 #include "SoundFiles.h"
 #include "WaitUntil.h"
@@ -259,59 +261,69 @@ TEST(UnreadableFile, IsRefusedAsPermissionDenied) {
 TEST_F(AudioApi, PlaysFromTheBeginningInRealTime) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
     ASSERT_NE(channel, nullptr);
-    EXPECT_EQ(channel->sampleRate(), 44100);
-    EXPECT_FALSE(channel->isPaused());
-    EXPECT_LT(channel->positionFrames(), 44100u / 2);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    const std::optional<audio::Heard> heard = heardOf(channel);
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_EQ(heard->rate, 44100u);
+    EXPECT_LT(heard->frames, 44100u / 2);
+    // Unpaused: it moves on by itself.
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
 }
 
 TEST_F(AudioApi, PauseHoldsThePositionUntilResumed) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
     audio::setPaused(channel, true);
-    const std::uint64_t held = channel->positionFrames();
+    // What the output took before the pause is heard out first.
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(channel->positionFrames(), held);
-    EXPECT_TRUE(channel->isPaused());
+    const std::optional<std::uint64_t> held = framesHeard(channel);
+    ASSERT_TRUE(held.has_value());
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(framesHeard(channel), held);
+    // Still paused, not stopped: the channel still plays the music.
+    EXPECT_EQ(rateHeard(channel), 44100u);
 
     audio::setPaused(channel, false);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > held; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > held; }));
 }
 
 TEST_F(AudioApi, SeekOnAPausedChannelLandsExactlyAndStaysPaused) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 1777);
-    EXPECT_EQ(channel->positionFrames(), 1777u * 44100u / 1000u);
+    EXPECT_EQ(framesHeard(channel), 1777u * 44100u / 1000u);
     std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(channel->positionFrames(), 1777u * 44100u / 1000u);
-    EXPECT_TRUE(channel->isPaused());
+    EXPECT_EQ(framesHeard(channel), 1777u * 44100u / 1000u);
+    // Still paused: long after the seek, nothing more is heard.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(framesHeard(channel), 1777u * 44100u / 1000u);
 }
 
 TEST_F(AudioApi, PlaysToTheEndThenHoldsThereWithoutLooping) {
     audio::Channel* channel = playFile(soundFiles().twoSeconds);
     audio::setPositionMs(channel, 1950);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() == 2u * 44100u; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) == 2u * 44100u; }));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(channel->positionFrames(), 2u * 44100u);
+    EXPECT_EQ(framesHeard(channel), 2u * 44100u);
 
     audio::setPositionMs(channel, 0);
-    EXPECT_LT(channel->positionFrames(), 2u * 44100u);
+    ASSERT_TRUE(framesHeard(channel).has_value());
+    EXPECT_LT(*framesHeard(channel), 2u * 44100u);
 }
 
 // Under AddressSanitizer a channel still reading the freed decoder on SDL's
 // thread shows up as a use after free while the test sleeps.
 TEST_F(AudioApi, ReleasingThePlayingSoundStopsTheChannelFirst) {
     audio::Channel* channel = playFile(soundFiles().threeSeconds);
-    ASSERT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    ASSERT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
     audio::release(sound);
     sound = nullptr;
-    EXPECT_EQ(channel->sampleRate(), 0);
-    EXPECT_EQ(channel->positionFrames(), 0u);
+    // Stopped: nothing plays, so nothing is heard.
+    EXPECT_FALSE(heardOf(channel).has_value());
+    EXPECT_EQ(framesHeard(channel), std::nullopt);
     std::this_thread::sleep_for(100ms);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 500);
-    EXPECT_EQ(channel->positionFrames(), 0u);
+    EXPECT_EQ(framesHeard(channel), std::nullopt);
 }
 
 TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
@@ -322,13 +334,17 @@ TEST_F(AudioApi, PlayingAgainRestartsTheOneChannelWithTheNewSound) {
 
     audio::Channel* second = playFile(soundFiles().twoSeconds);
     EXPECT_EQ(second, first);
-    EXPECT_FALSE(second->isPaused());
-    EXPECT_LT(second->positionFrames(), 44100u);
-    EXPECT_TRUE(waitUntil(2s, [&] { return second->positionFrames() > 0; }));
+    ASSERT_TRUE(framesHeard(second).has_value());
+    EXPECT_LT(*framesHeard(second), 44100u);
+    // Unpaused: it moves on by itself.
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(second) > 0u; }));
 
     // Freeing the sound no longer played leaves the channel playing.
     audio::release(firstSound);
-    EXPECT_EQ(second->sampleRate(), 44100);
+    const std::optional<std::uint64_t> before = framesHeard(second);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(rateHeard(second), 44100u);
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(second) > before; }));
 }
 
 // The device is opened in each file's own format, so it must be reopened
@@ -337,14 +353,14 @@ TEST_F(AudioApi, PlayingASoundOfAnotherFormatReopensTheDevice) {
     const TempFolder dir("vurntalvek-audio");
     const std::string mono = convertWithSox(dir, 22050, 1);
     audio::Channel* channel = playFile(mono);
-    EXPECT_EQ(channel->sampleRate(), 22050);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    EXPECT_EQ(rateHeard(channel), 22050u);
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
 
     audio::Sound* monoSound = sound;
     EXPECT_EQ(playFile(soundFiles().threeSeconds), channel);
     audio::release(monoSound);
-    EXPECT_EQ(channel->sampleRate(), 44100);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    EXPECT_EQ(rateHeard(channel), 44100u);
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
 }
 
 TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
@@ -352,11 +368,13 @@ TEST_F(AudioApi, StoppedChannelIgnoresPauseAndSeekAndCanPlayAgain) {
     audio::stop(channel);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, 1000);
-    EXPECT_FALSE(channel->isPaused());
-    EXPECT_EQ(channel->positionFrames(), 0u);
+    // Stopped: nothing plays, paused or not.
+    EXPECT_FALSE(heardOf(channel).has_value());
+    EXPECT_EQ(framesHeard(channel), std::nullopt);
 
+    // Playing again, unpaused, it moves on from the beginning.
     EXPECT_EQ(audio::play(system, sound), channel);
-    EXPECT_TRUE(waitUntil(2s, [&] { return channel->positionFrames() > 0; }));
+    EXPECT_TRUE(waitUntil(2s, [&] { return framesHeard(channel) > 0u; }));
 }
 
 TEST_F(AudioApi, SoundMayOutliveItsSystem) {

@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int run = 0; run < 2; ++run) {
         audio::Channel* channel = audio::play(system, sound);
-        if (!waitUntil(std::chrono::seconds(2),
-                       [&] { return channel->positionFrames() > 0; })) {
+        if (!waitUntil(std::chrono::seconds(2), [&] {
+                // Music rendered, heard or not: there may be no device.
+                return channel->musicFrameAt(static_cast<double>(channel->renderedFrames())) > 0;
+            })) {
             status = 4;
         }
         audio::setPaused(channel, true);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "DecodeAll.h"
 #include "SoundFiles.h"
+#include "TapOutput.h"
 #include "platform/audio/Channel.h"
 #include "platform/audio/Decoder.h"
 
@@ -37,6 +39,7 @@ protected:
     void SetUp() override {
         decoder = openDecoder(soundFiles().threeSeconds);
         ASSERT_NE(decoder, nullptr);
+        channel.playThrough(&output);
         channel.start(decoder.get());
     }
 
@@ -47,6 +50,12 @@ protected:
         return out;
     }
 
+    // The music frame the channel renders next, as the program reads it.
+    std::optional<std::uint64_t> position() const {
+        const std::optional<audio::Heard> heard = channel.heard();
+        return heard ? std::optional<std::uint64_t>(heard->frames) : std::nullopt;
+    }
+
     std::vector<std::int16_t> referenceAt(std::uint64_t frame, std::size_t frames) const {
         const auto begin = reference.begin() + static_cast<std::ptrdiff_t>(frame * channels);
         return {begin, begin + static_cast<std::ptrdiff_t>(frames * channels)};
@@ -55,26 +64,29 @@ protected:
     const std::vector<std::int16_t> reference = decodeAll(soundFiles().threeSeconds);
     std::unique_ptr<audio::Decoder> decoder;
     audio::Channel channel;
+    TapOutput output{channel};
 };
 
 TEST_F(ChannelTest, PlaysTheFileFromItsBeginning) {
-    EXPECT_EQ(channel.sampleRate(), 44100);
-    EXPECT_FALSE(channel.isPaused());
+    ASSERT_TRUE(channel.heard().has_value());
+    EXPECT_EQ(channel.heard()->rate, 44100u);
+    EXPECT_FALSE(output.paused());
     EXPECT_EQ(render(3000), referenceAt(0, 3000));
     EXPECT_EQ(render(5000), referenceAt(3000, 5000));
-    EXPECT_EQ(channel.positionFrames(), 8000u);
+    EXPECT_EQ(position(), 8000u);
 }
 
 TEST_F(ChannelTest, PauseHoldsThePositionAndResumesFromIt) {
     render(10000);
     channel.setPaused(true);
-    EXPECT_TRUE(channel.isPaused());
+    EXPECT_TRUE(output.paused());
     EXPECT_TRUE(silent(render(5000)));
-    EXPECT_EQ(channel.positionFrames(), 10000u);
+    EXPECT_EQ(position(), 10000u);
 
     channel.setPaused(false);
+    EXPECT_FALSE(output.paused());
     EXPECT_EQ(render(4096), referenceAt(10000, 4096));
-    EXPECT_EQ(channel.positionFrames(), 14096u);
+    EXPECT_EQ(position(), 14096u);
 }
 
 class SeekTest : public ChannelTest, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -88,15 +100,15 @@ TEST_P(SeekTest, PausedSeekIsSampleAccurateAndStaysPaused) {
     channel.setPaused(true);
 
     channel.setPositionMs(ms);
-    EXPECT_EQ(channel.positionFrames(), target);
-    EXPECT_TRUE(channel.isPaused());
+    EXPECT_EQ(position(), target);
+    EXPECT_TRUE(output.paused());
     EXPECT_TRUE(silent(render(1024)));
-    EXPECT_EQ(channel.positionFrames(), target);
+    EXPECT_EQ(position(), target);
 
     channel.setPaused(false);
     const std::size_t frames = std::min<std::uint64_t>(4096, 3 * rate - target);
     EXPECT_EQ(render(frames), referenceAt(target, frames));
-    EXPECT_EQ(channel.positionFrames(), target + frames);
+    EXPECT_EQ(position(), target + frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ms, SeekTest,
@@ -105,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Ms, SeekTest,
 TEST_F(ChannelTest, PlayingSeekContinuesFromTheNewPosition) {
     render(3000);
     channel.setPositionMs(2100);
-    EXPECT_FALSE(channel.isPaused());
+    EXPECT_FALSE(output.paused());
     EXPECT_EQ(render(2048), referenceAt(2100 * rate / 1000, 2048));
 }
 
@@ -117,10 +129,10 @@ TEST_F(ChannelTest, EndOfFileGivesSilenceAndTheChannelStaysUsable) {
     EXPECT_EQ(std::vector<std::int16_t>(tail.begin(), tail.begin() + left * channels),
               referenceAt(start, left));
     EXPECT_TRUE(silent({tail.begin() + left * channels, tail.end()}));
-    EXPECT_EQ(channel.positionFrames(), 3 * rate);
+    EXPECT_EQ(position(), 3 * rate);
 
     EXPECT_TRUE(silent(render(2048)));
-    EXPECT_EQ(channel.positionFrames(), 3 * rate);
+    EXPECT_EQ(position(), 3 * rate);
 
     channel.setPositionMs(500);
     EXPECT_EQ(render(1024), referenceAt(500 * rate / 1000, 1024));
@@ -128,7 +140,7 @@ TEST_F(ChannelTest, EndOfFileGivesSilenceAndTheChannelStaysUsable) {
 
 TEST_F(ChannelTest, SeekPastTheEndStopsAtTheEnd) {
     channel.setPositionMs(60000);
-    EXPECT_EQ(channel.positionFrames(), 3 * rate);
+    EXPECT_EQ(position(), 3 * rate);
     EXPECT_TRUE(silent(render(1024)));
 }
 
@@ -137,9 +149,10 @@ TEST_F(ChannelTest, StoppedChannelIsSilentAndIgnoresPauseAndSeek) {
     channel.stop();
     channel.setPaused(true);
     channel.setPositionMs(1000);
-    EXPECT_FALSE(channel.isPaused());
-    EXPECT_EQ(channel.positionFrames(), 0u);
-    EXPECT_EQ(channel.sampleRate(), 0);
+    // Stopped, the pause never reaches the output and nothing plays.
+    EXPECT_FALSE(output.paused());
+    EXPECT_EQ(position(), std::nullopt);
+    EXPECT_FALSE(channel.heard().has_value());
     EXPECT_TRUE(silent(render(1024)));
 }
 
@@ -151,7 +164,7 @@ TEST_F(ChannelTest, DetachStopsOnlyForTheDecoderBeingPlayed) {
     EXPECT_EQ(render(1000), referenceAt(1000, 1000));
 
     channel.detach(decoder.get());
-    EXPECT_EQ(channel.sampleRate(), 0);
+    EXPECT_FALSE(channel.heard().has_value());
     EXPECT_TRUE(silent(render(1024)));
 }
 
@@ -159,9 +172,10 @@ TEST_F(ChannelTest, StartingAgainRestartsFromTheBeginningUnpaused) {
     render(20000);
     channel.setPaused(true);
     channel.start(decoder.get());
-    EXPECT_FALSE(channel.isPaused());
-    EXPECT_EQ(channel.positionFrames(), 0u);
+    // Unpaused: the next frames rendered are music, not silence.
+    EXPECT_EQ(position(), 0u);
     EXPECT_EQ(render(2048), referenceAt(0, 2048));
+    EXPECT_EQ(position(), 2048u);
 }
 
 // Where the music stands in what an output plays: the frames it rendered,
@@ -233,17 +247,21 @@ TEST(MonoChannel, PausedSeekIsSampleAccurateInTheFilesOwnFrames) {
     ASSERT_EQ(decoder->channels(), 1);
 
     audio::Channel channel;
+    TapOutput output(channel);
+    channel.playThrough(&output);
     channel.start(decoder.get());
     channel.setPaused(true);
     channel.setPositionMs(1234);
     const std::size_t target = 1234 * 22050 / 1000;
-    EXPECT_EQ(channel.positionFrames(), target);
+    ASSERT_TRUE(channel.heard().has_value());
+    EXPECT_EQ(channel.heard()->frames, target);
     channel.setPaused(false);
     std::vector<std::int16_t> out(2048);
     channel.render(out.data(), out.size(), 1);
     EXPECT_TRUE(std::equal(out.begin(), out.end(),
                            reference.begin() + static_cast<std::ptrdiff_t>(target)));
-    EXPECT_EQ(channel.positionFrames(), target + out.size());
+    ASSERT_TRUE(channel.heard().has_value());
+    EXPECT_EQ(channel.heard()->frames, target + out.size());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "HeardOf.h"
 #include "SoundFiles.h"
 #include "WaitUntil.h"
 #include "platform/Audio.h"
@@ -25,8 +28,18 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
     audio::Sound* sound = audio::createSound(system, soundFiles().threeSeconds.c_str(), error);
     ASSERT_NE(sound, nullptr) << error;
     audio::Channel* channel = audio::play(system, sound);
-    ASSERT_TRUE(
-        waitUntil(std::chrono::seconds(2), [&] { return channel->positionFrames() > 0; }));
+    ASSERT_TRUE(waitUntil(std::chrono::seconds(2), [&] { return framesHeard(channel) > 0u; }));
+
+    // The output renders two blocks more: all it plays then is from after now.
+    const auto renderOn = [&] {
+        const std::uint64_t now = channel->renderedFrames();
+        bool rendered =
+            waitUntil(std::chrono::seconds(2), [&] { return channel->renderedFrames() > now; });
+        const std::uint64_t next = channel->renderedFrames();
+        rendered = rendered && waitUntil(std::chrono::seconds(2),
+                                         [&] { return channel->renderedFrames() > next; });
+        return rendered;
+    };
 
     constexpr std::uint64_t length = 3 * 44100;
     std::mt19937 generator(1);
@@ -39,13 +52,28 @@ TEST(AudioThreads, PauseSeekAndPositionWhileTheDeviceIsPulling) {
             std::min<std::uint64_t>(std::uint64_t{ms} * 44100 / 1000, length);
         audio::setPaused(channel, true);
         audio::setPositionMs(channel, ms);
-        ASSERT_EQ(channel->positionFrames(), expected) << "round " << rounds;
-        ASSERT_TRUE(channel->isPaused());
+        ASSERT_EQ(framesHeard(channel), expected) << "round " << rounds;
+        // Now and then, long enough to tell: still paused, it stays there.
+        const bool look = rounds % 16 == 0;
+        if (look) {
+            ASSERT_TRUE(renderOn()) << "round " << rounds;
+            ASSERT_EQ(framesHeard(channel), expected) << "round " << rounds;
+        }
 
         audio::setPaused(channel, false);
-        audio::setPositionMs(channel, anyMs(generator));
-        ASSERT_LE(channel->positionFrames(), length);
-        ASSERT_FALSE(channel->isPaused());
+        const std::uint32_t to = anyMs(generator);
+        const std::uint64_t toFrame =
+            std::min<std::uint64_t>(std::uint64_t{to} * 44100 / 1000, length);
+        audio::setPositionMs(channel, to);
+        const std::optional<std::uint64_t> heard = framesHeard(channel);
+        ASSERT_TRUE(heard.has_value()) << "round " << rounds;
+        ASSERT_LE(*heard, length);
+        // Unpaused, it moves on, unless it stands at the end.
+        if (look && toFrame + 44100 / 2 < length) {
+            ASSERT_TRUE(
+                waitUntil(std::chrono::seconds(2), [&] { return framesHeard(channel) > toFrame; }))
+                << "round " << rounds;
+        }
     }
     EXPECT_GT(rounds, 0);
 

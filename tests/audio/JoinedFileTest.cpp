@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "DecodeAll.h"
+#include "HeardOf.h"
 #include "SoundFiles.h"
 #include "WaitUntil.h"
 #include "platform/Audio.h"
@@ -110,14 +112,13 @@ TEST(JoinedFile, PlaysThroughTheFlatCallsToItsWholeLength) {
     EXPECT_GT(ms, 6000u);
 
     audio::Channel* channel = audio::play(system, sound);
-    EXPECT_EQ(channel->sampleRate(), 44100);
+    EXPECT_EQ(rateHeard(channel), 44100u);
     audio::setPaused(channel, true);
     audio::setPositionMs(channel, ms - 400);
-    EXPECT_EQ(channel->positionFrames(), std::uint64_t{ms - 400} * 44100 / 1000);
+    EXPECT_EQ(framesHeard(channel), std::uint64_t{ms - 400} * 44100 / 1000);
     audio::setPaused(channel, false);
-    EXPECT_TRUE(waitUntil(std::chrono::seconds(2),
-                          [&] { return channel->positionFrames() == frames; }))
-        << channel->positionFrames() << " of " << frames;
+    EXPECT_TRUE(waitUntil(std::chrono::seconds(2), [&] { return framesHeard(channel) == frames; }))
+        << framesHeard(channel).value_or(0) << " of " << frames;
     audio::release(sound);
     audio::release(system);
 }

@@ -71,21 +71,6 @@ void Channel::setPositionMs(std::uint32_t ms) {
     }
 }
 
-std::uint64_t Channel::positionFrames() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return position_;
-}
-
-int Channel::sampleRate() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return decoder_ != nullptr ? decoder_->rate() : 0;
-}
-
-bool Channel::isPaused() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return paused_;
-}
-
 std::optional<Heard> Channel::heard() const {
     if (output_ == nullptr) {
         return std::nullopt;

@@ -32,11 +32,6 @@ public:
     void setPaused(bool paused);
     void setPositionMs(std::uint32_t ms);
 
-    // The music frame the channel renders next, and its rate; 0 when stopped.
-    std::uint64_t positionFrames() const;
-    int sampleRate() const;
-    bool isPaused() const;
-
     // Where the music is as it is heard now: nothing when the output cannot
     // tell (none, or lost), or nothing plays.
     std::optional<Heard> heard() const;
