@@ -109,7 +109,9 @@ TEST(SettingTableTest, EachKindWritesWhatItReadsBack) {
         }
     }
     EXPECT_EQ(seconds(&Values::until).write(Values{}), std::nullopt);
-    EXPECT_EQ(seconds(&Values::ms).write(Values{{}, 1.0f, 12050}), "12.05");
+    Values twelveSeconds;
+    twelveSeconds.ms = 12050;
+    EXPECT_EQ(seconds(&Values::ms).write(twelveSeconds), "12.05");
     EXPECT_EQ(scaleOrAuto(&Values::scale).write(Values{}), "auto");
 }
 
